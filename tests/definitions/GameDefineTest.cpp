@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "definitions/Enums.h"
 
@@ -42,15 +44,37 @@ TEST(GameDefineTest, NationCodeFromSystemLanguage) {
     engine::SetSystemLanguageOverride(std::nullopt);
 }
 
+// Puts a locale variable back as it was, so later tests see the real environment.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : m_Name(name) {
+        if (const char* value = std::getenv(name)) {
+            m_Saved = value;
+        }
+        unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_Saved) {
+            setenv(m_Name, m_Saved->c_str(), 1);
+        } else {
+            unsetenv(m_Name);
+        }
+    }
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Saved;
+};
+
 TEST(GameDefineTest, NationCodeReadsTheEnvironment) {
     engine::SetSystemLanguageOverride(std::nullopt);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
+    ScopedEnv lcAll("LC_ALL");
+    ScopedEnv lcMessages("LC_MESSAGES");
+    ScopedEnv lang("LANG");
     setenv("LANG", "zh_TW.UTF-8", 1);
     EXPECT_EQ(GameDefine::GetNationCode(), eNATIONCODE::TW);
     setenv("LANG", "ja_JP.UTF-8", 1);
     EXPECT_EQ(GameDefine::GetNationCode(), eNATIONCODE::EN);
-    unsetenv("LANG");
 }
 
 TEST(GameDefineTest, VersionLabelShowsHexDigits) {
