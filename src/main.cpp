@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "platform/app/Application.h"
+
+int main(int argc, char** argv) {
+    return engine::RunApplication(argc, argv, {"pusher", "SceneInit"});
+}

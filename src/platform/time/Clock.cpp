@@ -34,16 +34,24 @@ std::optional<int64_t>& FixedSeed() {
 
 }  // namespace
 
-DateTime Clock::Now() { return InstalledSource()->Now(); }
+DateTime Clock::Now() {
+    return InstalledSource()->Now();
+}
 
-int64_t Clock::SeedTicks() { return FixedSeed() ? *FixedSeed() : Now().Ticks(); }
+int64_t Clock::SeedTicks() {
+    return FixedSeed() ? *FixedSeed() : Now().Ticks();
+}
 
 void Clock::Install(std::unique_ptr<ClockSource> source) {
     InstalledSource() = source ? std::move(source) : std::make_unique<SystemClockSource>();
 }
 
-ClockSource* Clock::Source() { return InstalledSource().get(); }
+ClockSource* Clock::Source() {
+    return InstalledSource().get();
+}
 
-void Clock::SetSeedTicks(std::optional<int64_t> ticks) { FixedSeed() = ticks; }
+void Clock::SetSeedTicks(std::optional<int64_t> ticks) {
+    FixedSeed() = ticks;
+}
 
 }  // namespace engine

@@ -35,7 +35,9 @@ Civil CivilFromDays(int64_t days) {
     return {static_cast<int>(y + (m <= 2)), m, d};
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -76,18 +78,33 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
         second < 0 || second > 59 || millisecond < 0 || millisecond > 999) {
         return std::nullopt;
     }
-    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     const int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
     return DateTime(secs * TicksPerSecond + static_cast<int64_t>(millisecond) * 10'000);
 }
 
-int DateTime::Year() const { return CivilFromDays(m_Ticks / TicksPerDay).year; }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(m_Ticks / TicksPerDay).month); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(m_Ticks / TicksPerDay).day); }
-int DateTime::Hour() const { return static_cast<int>(m_Ticks % TicksPerDay / (3600 * TicksPerSecond)); }
-int DateTime::Minute() const { return static_cast<int>(m_Ticks % (3600 * TicksPerSecond) / TicksPerMinute); }
-int DateTime::Second() const { return static_cast<int>(m_Ticks % TicksPerMinute / TicksPerSecond); }
-int DateTime::Millisecond() const { return static_cast<int>(m_Ticks % TicksPerSecond / 10'000); }
+int DateTime::Year() const {
+    return CivilFromDays(m_Ticks / TicksPerDay).year;
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(m_Ticks / TicksPerDay).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(m_Ticks / TicksPerDay).day);
+}
+int DateTime::Hour() const {
+    return static_cast<int>(m_Ticks % TicksPerDay / (3600 * TicksPerSecond));
+}
+int DateTime::Minute() const {
+    return static_cast<int>(m_Ticks % (3600 * TicksPerSecond) / TicksPerMinute);
+}
+int DateTime::Second() const {
+    return static_cast<int>(m_Ticks % TicksPerMinute / TicksPerSecond);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(m_Ticks % TicksPerSecond / 10'000);
+}
 
 DateTime DateTime::AddSeconds(double seconds) const {
     return DateTime(m_Ticks + static_cast<int64_t>(std::llround(seconds * TicksPerSecond)));

@@ -1,0 +1,76 @@
+#include "platform/app/Application.h"
+
+#include <cstdio>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+namespace {
+
+size_t CountObjects() {
+    size_t n = 0;
+    SceneManager::Get().ForEachObject([&n](GameObject*) { ++n; });
+    return n;
+}
+
+}  // namespace
+
+int RunApplication(int argc, const char* const* argv, const ApplicationInfo& info) {
+    ParseResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.config) {
+        return parsed.exitCode;
+    }
+    EngineConfig cfg = *parsed.config;
+    if (!cfg.headless) {
+        // Until the window backend exists every run is headless; keep it bounded.
+        std::printf("%s: no window backend in this build; running headless.\n", info.name.c_str());
+        cfg.headless = true;
+        if (!cfg.seconds) {
+            cfg.seconds = 30.0;
+        }
+    }
+
+    const auto folder = DataFolder::Prepare(cfg.dataDir);
+    PrefStore::Install(folder ? PrefStore::OpenInFolder(*folder) : PrefStore::OpenInMemory());
+
+    int rc = 0;
+    {
+        Engine engine(cfg);
+        SceneLoader::InstallAsSceneBuilder();
+        engine.AddDumpSection("engine", [] {
+            char buf[256];
+            std::snprintf(buf, sizeof buf,
+                          "{\"frames\": %lld, \"game_time\": %.3f, \"real_time\": %.3f, "
+                          "\"scene\": \"%s\", \"objects\": %zu}",
+                          static_cast<long long>(Time::FrameCount()), Time::GameTime(),
+                          Time::RealTimeSinceStartup(),
+                          SceneManager::Get().ActiveScene().Name().c_str(), CountObjects());
+            return std::string(buf);
+        });
+        const std::string scene = cfg.scene.empty() ? info.firstScene : cfg.scene;
+        if (!SceneManager::Get().LoadSceneNow(scene)) {
+            std::fprintf(stderr, "%s: scene '%s' could not be loaded; running an empty scene\n",
+                         info.name.c_str(), scene.c_str());
+        }
+        rc = engine.Run();
+        std::printf(
+            "%s: %lld frames, %.2f s of game time, %d physics steps, scene '%s', %zu objects\n",
+            info.name.c_str(), static_cast<long long>(Time::FrameCount()), Time::GameTime(),
+            engine.FixedStepsRun(), SceneManager::Get().ActiveScene().Name().c_str(),
+            CountObjects());
+    }
+    PrefStore::Get().Flush();
+    if (folder) {
+        std::printf("%s: data in %s\n", info.name.c_str(), folder->c_str());
+    }
+    PrefStore::Install(nullptr);
+    return rc;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// How the engine was asked to run (from the command line, or set by a test).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = false;
+    // Game seconds to run, then quit through the normal quit path; unset: until quit.
+    std::optional<double> seconds;
+    bool autoplay = false;
+    std::filesystem::path script;
+    std::optional<uint64_t> seed;
+    std::filesystem::path dataDir;  // empty: the default data folder
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::string language;  // empty: the system language
+    std::string scene;     // empty: the game's first scene
+    std::filesystem::path dumpState;
+    std::filesystem::path screenshot;
+    // Headless frames advance by this much real time.
+    float frameStep = 1.0f / 60.0f;
+};
+
+}  // namespace engine

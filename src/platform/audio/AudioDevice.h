@@ -1,0 +1,44 @@
+#pragma once
+// The sound output: voices that play a clip once or looping. The SDL_mixer backend makes noise;
+// the null backend keeps a voice "playing" for its clip's length, on real time, so game logic
+// that waits for a sound behaves the same headless. Main thread only.
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class AudioDevice {
+public:
+    using Voice = int;  // 0 is never a voice
+    virtual ~AudioDevice() = default;
+    virtual Voice Play(const std::string& clipPath, float lengthSeconds, bool loop,
+                       float volume) = 0;
+    virtual void Stop(Voice voice) = 0;
+    virtual void SetPaused(Voice voice, bool paused) = 0;
+    virtual bool IsPlaying(Voice voice) const = 0;
+    // Once per frame with the real time since start-up.
+    virtual void Update(double realTime) = 0;
+};
+
+class NullAudioDevice : public AudioDevice {
+public:
+    Voice Play(const std::string& clipPath, float lengthSeconds, bool loop, float volume) override;
+    void Stop(Voice voice) override { m_Voices.erase(voice); }
+    void SetPaused(Voice voice, bool paused) override;
+    bool IsPlaying(Voice voice) const override;
+    void Update(double realTime) override;
+    size_t VoiceCount() const { return m_Voices.size(); }
+
+private:
+    struct VoiceState {
+        std::string clip;
+        double remaining;
+        bool loop;
+        bool paused;
+    };
+    std::unordered_map<Voice, VoiceState> m_Voices;
+    Voice m_Next = 1;
+    double m_LastTime = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+#include "platform/content/SceneLoader.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/JsonFieldReader.h"
+#include "platform/core/ComponentFactory.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/Resources.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxPrefabDepth = 8;
+
+struct BuildError {
+    std::string message;
+};
+
+json* FindChildNode(json& node, std::string_view name) {
+    auto it = node.find("children");
+    if (it == node.end() || !it->is_array()) {
+        return nullptr;
+    }
+    for (auto& c : *it) {
+        if (c.is_object() && c.value("name", std::string()) == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+class Builder {
+public:
+    explicit Builder(std::string file) : m_File(std::move(file)) {}
+
+    std::unique_ptr<GameObject> BuildNode(const json& input, const std::string& parentPath,
+                                          int depth) {
+        json node = ExpandPrefab(input, parentPath, depth);
+        const std::string name = node.value("name", std::string("GameObject"));
+        const std::string path = parentPath + "/" + name;
+        auto obj = std::make_unique<GameObject>(name);
+        ReadNodeKeys(*obj, node, path);
+        if (auto it = node.find("components"); it != node.end()) {
+            if (!it->is_array()) {
+                Fail(path, "\"components\" must be an array");
+            }
+            for (const auto& c : *it) {
+                AddComponent(*obj, c, path);
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                Fail(path, "\"children\" must be an array");
+            }
+            for (const auto& c : *it) {
+                obj->AdoptChild(BuildNode(c, path, depth));
+            }
+        }
+        return obj;
+    }
+
+    void ResolveRefs(Scene& scene) {
+        for (const auto& p : m_Pending) {
+            const std::string& path = p.ref->path;
+            if (path.empty()) {
+                continue;
+            }
+            GameObject* target =
+                path.front() == '/' ? scene.FindByPath(path, true) : p.owner->FindChild(path);
+            if (!target) {
+                Fail(p.owner->Path(), "field '" + p.field + "': no object at '" + path + "'");
+            }
+            p.ref->target = target;
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& nodePath, const std::string& what) {
+        throw BuildError{m_File + ": " + (nodePath.empty() ? "/" : nodePath) + ": " + what};
+    }
+
+private:
+    json ExpandPrefab(const json& input, const std::string& parentPath, int depth) {
+        if (!input.is_object()) {
+            Fail(parentPath, "a node must be an object");
+        }
+        auto p = input.find("prefab");
+        if (p == input.end()) {
+            return input;
+        }
+        if (!p->is_string()) {
+            Fail(parentPath, "\"prefab\" must be a name");
+        }
+        if (depth >= kMaxPrefabDepth) {
+            Fail(parentPath, "prefabs nest too deep (a prefab that contains itself?)");
+        }
+        const std::string prefabName = p->get<std::string>();
+        const auto text = Resources::LoadBytes("prefabs/" + prefabName + ".json");
+        if (!text) {
+            Fail(parentPath, "prefab '" + prefabName + "' not found");
+        }
+        json base = json::parse(*text, nullptr, false);
+        if (base.is_discarded() || !base.is_object()) {
+            Fail(parentPath, "prefab '" + prefabName + "' is not a JSON object");
+        }
+        base = ExpandPrefab(base, parentPath, depth + 1);
+        for (auto it = input.begin(); it != input.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "prefab" || key == "overrides") {
+                continue;
+            }
+            if (key == "components") {
+                MergeComponents(base, *it, parentPath);
+            } else if (key == "children") {
+                if (!it->is_array()) {
+                    Fail(parentPath, "\"children\" must be an array");
+                }
+                for (const auto& c : *it) {
+                    base["children"].push_back(c);
+                }
+            } else {
+                base[key] = *it;
+            }
+        }
+        if (auto o = input.find("overrides"); o != input.end()) {
+            if (!o->is_object()) {
+                Fail(parentPath, "\"overrides\" must map child paths to node keys");
+            }
+            for (auto it = o->begin(); it != o->end(); ++it) {
+                json* target = &base;
+                std::string_view rest = it.key();
+                while (!rest.empty() && target) {
+                    const size_t slash = rest.find('/');
+                    target = FindChildNode(*target, rest.substr(0, slash));
+                    rest = slash == std::string_view::npos ? std::string_view()
+                                                           : rest.substr(slash + 1);
+                }
+                if (!target || !it->is_object()) {
+                    Fail(parentPath, "override '" + it.key() + "' names no node of prefab '" +
+                                         prefabName + "'");
+                }
+                for (auto kv = it->begin(); kv != it->end(); ++kv) {
+                    if (kv.key() == "components") {
+                        MergeComponents(*target, *kv, parentPath);
+                    } else {
+                        (*target)[kv.key()] = *kv;
+                    }
+                }
+            }
+        }
+        return base;
+    }
+
+    void MergeComponents(json& base, const json& list, const std::string& path) {
+        if (!list.is_array()) {
+            Fail(path, "\"components\" must be an array");
+        }
+        json& comps = base["components"];
+        if (comps.is_null()) {
+            comps = json::array();
+        }
+        for (const auto& c : list) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Fail(path, "a component needs a \"type\"");
+            }
+            json* match = nullptr;
+            for (auto& existing : comps) {
+                if (existing.value("type", std::string()) == c["type"].get<std::string>()) {
+                    match = &existing;
+                    break;
+                }
+            }
+            if (match) {
+                for (auto kv = c.begin(); kv != c.end(); ++kv) {
+                    (*match)[kv.key()] = *kv;
+                }
+            } else {
+                comps.push_back(c);
+            }
+        }
+    }
+
+    static bool ReadVec3(const json& j, glm::vec3& out) {
+        if (j.is_number()) {
+            out = glm::vec3(j.get<float>());
+            return true;
+        }
+        if (!j.is_array() || j.size() != 3) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!j[i].is_number()) {
+                return false;
+            }
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+
+    void ReadNodeKeys(GameObject& obj, const json& node, const std::string& path) {
+        static const char* const kKeys[] = {"name",   "tag",        "layer",
+                                            "active", "position",   "rotation",
+                                            "scale",  "components", "children"};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) {
+                known = known || it.key() == k;
+            }
+            if (!known) {
+                Fail(path, "unknown node key '" + it.key() + "'");
+            }
+        }
+        if (auto it = node.find("name"); it != node.end() && !it->is_string()) {
+            Fail(path, "\"name\" must be a string");
+        }
+        if (auto it = node.find("tag"); it != node.end()) {
+            if (!it->is_string()) {
+                Fail(path, "\"tag\" must be a string");
+            }
+            obj.SetTag(it->get<std::string>());
+        }
+        if (auto it = node.find("layer"); it != node.end()) {
+            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
+                Fail(path, "\"layer\" must be an integer from 0 to 31");
+            }
+            obj.SetLayer(it->get<int>());
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (!it->is_boolean()) {
+                Fail(path, "\"active\" must be true or false");
+            }
+            obj.SetActive(it->get<bool>());
+        }
+        glm::vec3 v;
+        if (auto it = node.find("position"); it != node.end()) {
+            if (!ReadVec3(*it, v)) {
+                Fail(path, "\"position\" must be 3 numbers");
+            }
+            obj.GetTransform().SetLocalPosition(v);
+        }
+        if (auto it = node.find("rotation"); it != node.end()) {
+            if (!ReadVec3(*it, v)) {
+                Fail(path, "\"rotation\" must be 3 Euler angles in degrees");
+            }
+            obj.GetTransform().SetLocalEulerAngles(v);
+        }
+        if (auto it = node.find("scale"); it != node.end()) {
+            if (!ReadVec3(*it, v)) {
+                Fail(path, "\"scale\" must be 3 numbers or one");
+            }
+            obj.GetTransform().SetLocalScale(v);
+        }
+    }
+
+    void AddComponent(GameObject& obj, const json& c, const std::string& path) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Fail(path, "a component needs a \"type\"");
+        }
+        const std::string type = c["type"].get<std::string>();
+        std::unique_ptr<Component> comp = ComponentFactory::Get().Create(type);
+        if (!comp) {
+            Fail(path, "unknown component type '" + type + "'");
+        }
+        JsonFieldReader reader(c, &obj, m_Pending);
+        comp->Fields(reader);
+        const std::string err = reader.Finish();
+        if (!err.empty()) {
+            Fail(path, "component '" + type + "': " + err);
+        }
+        // The object is detached (not in a scene), so no Awake runs yet.
+        obj.AddComponent(std::move(comp));
+    }
+
+    std::string m_File;
+    std::vector<JsonFieldReader::PendingRef> m_Pending;
+};
+
+}  // namespace
+
+bool SceneLoader::BuildFromText(Scene& scene, std::string_view text, const std::string& fileLabel,
+                                std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = fileLabel + ": not valid JSON: " + e.what();
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = fileLabel + ": expected {\"objects\": [...]}";
+        return false;
+    }
+    Builder builder(fileLabel);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    try {
+        for (const auto& node : doc["objects"]) {
+            roots.push_back(builder.BuildNode(node, "", 0));
+        }
+    } catch (const BuildError& e) {
+        error = e.message;
+        return false;
+    }
+    std::vector<GameObject*> attached;
+    for (auto& root : roots) {
+        attached.push_back(root.get());
+        scene.AttachRoot(std::move(root));
+    }
+    try {
+        builder.ResolveRefs(scene);
+    } catch (const BuildError& e) {
+        error = e.message;
+        for (GameObject* g : attached) {
+            scene.DetachRoot(g).reset();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SceneLoader::Build(Scene& scene, const std::string& name, std::string& error) {
+    const std::string file = "scenes/" + name + ".json";
+    const auto text = Resources::LoadBytes(file);
+    if (!text) {
+        error = "assets/" + file + ": scene not found";
+        return false;
+    }
+    return BuildFromText(scene, *text, "assets/" + file, error);
+}
+
+void SceneLoader::InstallAsSceneBuilder() {
+    SceneManager::Get().SetSceneBuilder([](Scene& scene, const std::string& name) {
+        std::string error;
+        if (!Build(scene, name, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace engine
