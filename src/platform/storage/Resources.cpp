@@ -1,0 +1,147 @@
+#include "platform/storage/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::mutex& RootMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Empty until the first lookup or SetRoot; guarded by RootMutex().
+std::filesystem::path& RootSlot() {
+    static std::filesystem::path root;
+    return root;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+    std::lock_guard lock(RootMutex());
+    RootSlot() = std::move(root);
+}
+
+std::filesystem::path Resources::Root() {
+    std::lock_guard lock(RootMutex());
+    auto& root = RootSlot();
+    if (root.empty()) {
+        root = DefaultRoot();
+    }
+    return root;
+}
+
+std::filesystem::path Resources::DefaultRoot() {
+    if (const char* env = std::getenv("PUSHER_ASSETS"); env && *env) {
+        return env;
+    }
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto dir = exe.parent_path();
+        for (const auto& candidate : {dir.parent_path() / "assets", dir / "assets"}) {
+            if (IsFolder(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return PUSHER_SOURCE_ASSETS;
+}
+
+bool Resources::IsSafeRelativePath(std::string_view relPath, std::string* why) {
+    auto refuse = [&](const char* reason) {
+        if (why) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (relPath.empty()) {
+        return refuse("empty path");
+    }
+    if (relPath.front() == '/') {
+        return refuse("absolute path");
+    }
+    if (relPath.find('\0') != std::string_view::npos) {
+        return refuse("NUL byte in path");
+    }
+    if (relPath.find('\\') != std::string_view::npos) {
+        return refuse("backslash in path (use '/')");
+    }
+    size_t start = 0;
+    while (start <= relPath.size()) {
+        const size_t slash = std::min(relPath.find('/', start), relPath.size());
+        if (relPath.substr(start, slash - start) == "..") {
+            return refuse("'..' leaves the assets folder");
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::filesystem::path Resources::Resolve(std::string_view relPath) {
+    std::string why;
+    if (!IsSafeRelativePath(relPath, &why)) {
+        std::cerr << "Resources: refused \"" << std::string(relPath).c_str() << "\" (" << why
+                  << ")\n";
+        return {};
+    }
+    return Root() / std::filesystem::path(relPath);
+}
+
+bool Resources::Exists(std::string_view relPath) {
+    const auto path = Resolve(relPath);
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> Resources::LoadBytes(std::string_view relPath) {
+    const auto path = Resolve(relPath);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        std::cerr << "Resources: " << path << " is not a file\n";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (in) {
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<size_t>(in.gcount()));
+        }
+    }
+    if (!in || ec) {
+        std::cerr << "Resources: cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> Resources::LoadTextResource(std::string_view name) {
+    auto text = LoadBytes("text/" + std::string(name) + ".txt");
+    if (text && text->starts_with("\xEF\xBB\xBF")) {
+        text->erase(0, 3);
+    }
+    return text;
+}
+
+}  // namespace engine
