@@ -45,7 +45,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_Awakes.clear();
-        m_Root = std::filesystem::path(PUSHER_TEST_TMP) / "scene_loader";
+        // Tests run in parallel processes: each gets its own folder.
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_Root =
+            std::filesystem::path(PUSHER_TEST_TMP) / (std::string("scene_loader.") + info->name());
         std::filesystem::remove_all(m_Root);
         std::filesystem::create_directories(m_Root / "prefabs");
         std::ofstream(m_Root / "prefabs" / "monster.json") << R"({
@@ -59,6 +62,8 @@ protected:
     }
     void TearDown() override {
         Resources::SetRoot(m_OldRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(m_Root, ec);
         EngineFixture::TearDown();
     }
     bool Load(const std::string& text, std::string& error) {
