@@ -29,6 +29,9 @@ Engine::Engine(EngineConfig config) : m_Config(std::move(config)) {
     m_Renderer = std::make_unique<NullRenderer>(m_Config.screenWidth, m_Config.screenHeight);
     m_Input = std::make_unique<NullInputBackend>();
     m_Audio = std::make_unique<NullAudioDevice>();
+    for (const auto& entry : SystemRegistry::Entries()) {
+        m_Systems.push_back(entry.make());
+    }
 }
 
 Engine::~Engine() {

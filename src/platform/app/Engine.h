@@ -37,6 +37,7 @@ public:
     const EngineConfig& Config() const { return m_Config; }
 
     template <class T>
+    // Systems registered with ENGINE_REGISTER_SYSTEM exist already; this adds one more.
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         m_Systems.push_back(std::move(system));
