@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
@@ -44,14 +45,14 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         Engine engine(cfg);
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {
-            char buf[256];
-            std::snprintf(buf, sizeof buf,
-                          "{\"frames\": %lld, \"game_time\": %.3f, \"real_time\": %.3f, "
-                          "\"scene\": \"%s\", \"objects\": %zu}",
-                          static_cast<long long>(Time::FrameCount()), Time::GameTime(),
-                          Time::RealTimeSinceStartup(),
-                          SceneManager::Get().ActiveScene().Name().c_str(), CountObjects());
-            return std::string(buf);
+            const nlohmann::json section = {
+                {"frames", Time::FrameCount()},
+                {"game_time", Time::GameTime()},
+                {"real_time", Time::RealTimeSinceStartup()},
+                {"scene", SceneManager::Get().ActiveScene().Name()},
+                {"objects", CountObjects()},
+            };
+            return section.dump();
         });
         const std::string scene = cfg.scene.empty() ? info.firstScene : cfg.scene;
         if (!SceneManager::Get().LoadSceneNow(scene)) {
