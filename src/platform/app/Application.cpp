@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
@@ -37,12 +38,25 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         }
     }
 
+    std::optional<InputScript> script;
+    if (!cfg.script.empty()) {
+        std::string error;
+        script = InputScript::Load(cfg.script.string(), error);
+        if (!script) {
+            std::fprintf(stderr, "%s: --script %s\n", info.name.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     const auto folder = DataFolder::Prepare(cfg.dataDir);
     PrefStore::Install(folder ? PrefStore::OpenInFolder(*folder) : PrefStore::OpenInMemory());
 
     int rc = 0;
     {
         Engine engine(cfg);
+        if (script) {
+            engine.SetInput(std::make_unique<ScriptInputBackend>(std::move(*script), nullptr));
+        }
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {
             const nlohmann::json section = {
