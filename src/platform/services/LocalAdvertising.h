@@ -1,10 +1,10 @@
 #pragma once
 // The advertising layer of a build without an advertising account: nothing is drawn, and
 // every show is recorded so tests and headless runs can see what would have been shown.
-// A placement (any name) becomes ready ReadyDelay() seconds of real time after Initialize
-// and again that long after each of its shows ends; a show reports start and finish (with
-// the result set by SetNextResult, "finished" by default) in the next frame. Same contract
-// as Advertising; main thread only.
+// A placement (any name; the service learns it when first asked about) becomes ready ReadyDelay()
+// seconds of real time after Initialize and again that long after each of its shows ends; a show
+// reports start and finish (with the result set by SetNextResult, "finished" by default) in the
+// next frame. Same contract as Advertising; main thread only.
 #include <cstdint>
 #include <vector>
 
