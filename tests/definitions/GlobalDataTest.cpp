@@ -118,6 +118,14 @@ TEST_F(GlobalDataTest, GameTexts) {
               "Double Coin");
 }
 
+TEST_F(GlobalDataTest, KoreanDeviceReadsKoreanTexts) {
+    SetSystemLanguageOverride(SystemLanguage::Korean);
+    GlobalData* g = GlobalData::GetManager();
+    EXPECT_EQ(g->GetString(eStrIndex::ButtonCancel), "\xEC\xB7\xA8\xEC\x86\x8C");
+    EXPECT_EQ(g->GetItemDB(9).explain, g->GetItemDB(1).explain);
+    EXPECT_EQ(g->GetItemDB(1).explain.rfind("\xEC\x96\xBC", 0), 0u);  // Korean, not English
+}
+
 TEST_F(GlobalDataTest, ItemDatabaseRows) {
     GlobalData* g = GlobalData::GetManager();
     ASSERT_EQ(g->m_itemdbcontainer.size(), 27u);
