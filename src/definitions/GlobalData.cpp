@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
+#include "profile/ProfileDump.h"
 #include "profile/UserInfo.h"
 #include "services/AdsMgr.h"
 
@@ -155,6 +156,11 @@ void GlobalData::Startup() {
     LoadItemDB();
     bTutorialOK = engine::PrefStore::Get().HasKey("tutorial");
     ms_UserInfo = std::make_unique<UserInfo>();
+    if (engine::Engine* e = engine::Engine::Current()) {
+        e->AddDumpSection("profile", [] {
+            return UserInfo::Manager ? ProfileDump::ToJson(*UserInfo::Manager) : "null";
+        });
+    }
     StartSoundManager();
     engine::SceneManager::Get().DontDestroyOnLoad(GetGameObject());
     SetEnabled(false);

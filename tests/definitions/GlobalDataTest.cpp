@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "definitions/WellRandom.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/input/Input.h"
@@ -76,6 +79,17 @@ TEST_F(GlobalDataTest, GetManagerStartsEverythingOnce) {
     EXPECT_EQ(GlobalData::GetManager(), g);
     EXPECT_EQ(g->ms_UserInfo.get(), profile);
     EXPECT_EQ(profile->m_playcount, 1);
+}
+
+TEST_F(GlobalDataTest, StateDumpCarriesTheProfile) {
+    GlobalData::GetManager()->ms_UserInfo->m_exp = std::numeric_limits<float>::quiet_NaN();
+    storage_test::TempDir dir;
+    ASSERT_TRUE(GetEngine().WriteDump(dir / "state.json"));
+    const auto state = nlohmann::json::parse(storage_test::ReadFile(dir / "state.json"));
+    EXPECT_EQ(state["profile"]["coins"], 300);
+    EXPECT_EQ(state["profile"]["level"], 1);
+    EXPECT_TRUE(state["profile"]["exp"].is_null());
+    EXPECT_EQ(state["profile"]["items"].size(), 8u);
 }
 
 TEST_F(GlobalDataTest, EngineSettings) {
