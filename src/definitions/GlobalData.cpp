@@ -277,6 +277,10 @@ bool GlobalData::ChangeNationCode(eNATIONCODE code) {
     if (code == GameDefine::NationCode) {
         return false;
     }
+    if (!IsNation(ToInt(code))) {
+        std::fprintf(stderr, "GlobalData: language %d refused\n", ToInt(code));
+        return false;
+    }
     GameDefine::NationCode = code;
     engine::PrefStore::Get().SetInt("lang", ToInt(code));
     LoadItemDB();

@@ -68,7 +68,8 @@ public:
     const ItemDB& GetCoinDB(int index) const;
     const ItemDB& GetItemDB(int index) const;
 
-    // False when code is already the language. Otherwise stores it and reloads both texts.
+    // False when code is already the language (or is none). Otherwise stores it and reloads
+    // both texts.
     bool ChangeNationCode(eNATIONCODE code);
     void SetTutorialOK();
 

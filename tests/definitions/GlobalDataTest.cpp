@@ -238,6 +238,9 @@ TEST_F(GlobalDataTest, TranslationWinsAndMissingOneFallsBack) {
     EXPECT_FALSE(g->ChangeNationCode(eNATIONCODE::KO));
     EXPECT_FALSE(Prefs().HasPendingChanges());
 
+    EXPECT_NE(Stderr([&] { EXPECT_FALSE(g->ChangeNationCode(eNATIONCODE::MAX)); }), "");
+    EXPECT_EQ(GameDefine::NationCode, eNATIONCODE::KO);
+
     const std::string err = Stderr([&] { EXPECT_TRUE(g->ChangeNationCode(eNATIONCODE::DE)); });
     EXPECT_EQ(err, "");  // a missing translation is expected
     EXPECT_EQ(Prefs().GetInt("lang"), ToInt(eNATIONCODE::DE));
@@ -399,6 +402,31 @@ TEST_F(GlobalDataTest, SceneThatCarriesGlobalDataStartsIt) {
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->GetComponent<EscProbe>()->IsAwake());
     SceneManager::Get().SetSceneBuilder(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalDataCommandLine, LanguageFlagWinsForThisRunOnly) {
+    PrefStore::Install(PrefStore::OpenInMemory());
+    PrefStore::Get().SetInt("lang", ToInt(eNATIONCODE::FR));
+    for (const char* tag : {"jp", "xx"}) {
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.language = tag;
+        Engine engine(cfg);
+        testing::internal::CaptureStderr();
+        GlobalData::GetManager();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const bool known = std::string(tag) == "jp";
+        EXPECT_EQ(GameDefine::NationCode, known ? eNATIONCODE::JP : eNATIONCODE::FR) << tag;
+        EXPECT_EQ(err.find("unknown language") != std::string::npos, !known) << err;
+        EXPECT_EQ(PrefStore::Get().GetInt("lang"), ToInt(eNATIONCODE::FR));
+    }
+    GameDefine::NationCode = eNATIONCODE::EN;
+    GameDefine::rtProgramQuality = GameQuality::High;
+    PrefStore::Install(nullptr);
 }
 
 }  // namespace
