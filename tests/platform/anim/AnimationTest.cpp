@@ -48,12 +48,16 @@ protected:
         m_Assets->Write("clips/mon/hit.json", kHit);
         m_Assets->Write("clips/mon/idle.json", kIdle);
         m_Assets->Write("clips/swing.json", kSwing);
+        m_Assets->Write("clips/stroke.json", R"({"wrap": "loop",
+            "curves": [{"property": "position", "keys": [[0, 0, 0, 0], [1, 1, 0, 0]]}]})");
         ASSERT_TRUE(LoadSceneFromText(R"({"objects": [
             {"name": "mon", "components": [
                 {"type": "Animation", "clip": "clips/mon/idle", "clips": ["clips/mon/hit.json",
                  "clips/swing.json"]},
                 {"type": "TestClipListener"}],
-             "children": [{"name": "body"}]}]})"));
+             "children": [{"name": "body"}]},
+            {"name": "pusher", "components": [
+                {"type": "Animation", "clip": "clips/stroke", "animatePhysics": true}]}]})"));
         m_Mon = SceneManager::Get().Find("/mon");
         m_Anim = m_Mon->GetComponent<Animation>();
         m_Listener = m_Mon->GetComponent<ClipListener>();
@@ -140,6 +144,12 @@ TEST_F(AnimationTest, StandsStillAtTimeScaleZeroAndWhileInactive) {
     m_Mon->SetActive(true);
     Frames(15);
     EXPECT_NEAR(m_Mon->GetTransform().LocalPosition().y, 1.0f, 1e-4f);
+}
+
+TEST_F(AnimationTest, PhysicsPlayersMoveInFixedSteps) {
+    GameObject* pusher = SceneManager::Get().Find("/pusher");
+    Frames(3, 1.0f / 60.0f);  // 0.05 s: two fixed steps of 0.02
+    EXPECT_NEAR(pusher->GetTransform().LocalPosition().x, 0.04f, 1e-5f);
 }
 
 TEST_F(AnimationTest, CopyAnimatesItsOwnChild) {
