@@ -43,7 +43,6 @@ public:
     glm::vec3 m_pos{0.0f};
 
     BossMonster();
-    BossMonster(const BossMonster& other);
 
     void Birth(int index, const glm::vec3& pos, engine::GameObject* hpbar);
     void OnHit();
@@ -54,8 +53,4 @@ public:
     void Update() override;
 
     bool IsDefeated() const { return m_nowlife >= m_maxlife; }
-
-private:
-    // Moves by dx this frame; true when the walk passed its end (then nothing is applied).
-    void Walk(float dx, bool done);
 };

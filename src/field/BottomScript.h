@@ -9,11 +9,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ObjectRef.h"
-
-namespace engine {
-class PhysicMaterial;
-class Texture;
-}  // namespace engine
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/render/Texture.h"
 
 class ItemIconScript;
 
@@ -23,8 +20,8 @@ public:
     static constexpr std::string_view icematerial = "material/pm_bottom_ice";
     static constexpr std::string_view icetexture = "house/ice";
 
-    std::shared_ptr<engine::PhysicMaterial> m_pm_def;
-    std::shared_ptr<engine::PhysicMaterial> m_pm_ice;
+    std::shared_ptr<const engine::PhysicMaterial> m_pm_def;
+    std::shared_ptr<const engine::PhysicMaterial> m_pm_ice;
     std::shared_ptr<const engine::Texture> m_tex_def;
     std::shared_ptr<const engine::Texture> m_tex_ice;
     engine::ObjectRef m_itemtimescript;
@@ -38,4 +35,7 @@ public:
     void MakeDef();
 
     ItemIconScript* Icon() const;
+
+private:
+    void SetMainTexture(const std::shared_ptr<const engine::Texture>& texture);
 };

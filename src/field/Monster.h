@@ -44,7 +44,6 @@ public:
     std::shared_ptr<engine::Material> m_hitmaterial;
 
     Monster();
-    Monster(const Monster& other);
 
     // pos is the local position on the rail; hpbar the life-bar template.
     void Birth(int slot, int index, const glm::vec3& pos, engine::GameObject* hpbar,

@@ -21,7 +21,6 @@ public:
     engine::Handle<ItemIconScript> m_itemtimescript;
 
     SideController();
-    SideController(const SideController& other);
 
     void Init();
     // True when the walls start to rise.

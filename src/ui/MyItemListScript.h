@@ -4,7 +4,8 @@
 // closes it (OnMyItemWindow) and asks it to refresh (pending bit 0x10). Its buttons belong to
 // the game scene.
 //
-// Main thread only. The labels are found before the list's first frame; the list starts closed.
+// Main thread only. The labels are found before the list's first frame (or at its first
+// refresh, whichever comes first); the list starts closed.
 #include <array>
 #include <string_view>
 
@@ -31,4 +32,6 @@ public:
 private:
     void BindLabels();
     void Refresh();
+
+    bool m_bBound = false;
 };
