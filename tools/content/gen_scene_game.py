@@ -7,6 +7,8 @@ output is committed, so the build never runs this. Run: python3 tools/content/ge
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean
+
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import field  # noqa: E402

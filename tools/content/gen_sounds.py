@@ -9,6 +9,8 @@ import pathlib
 import random
 import struct
 import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
