@@ -39,7 +39,7 @@ protected:
                 {"name": "h_empty", "components": [{"type": "UIPanel"}]},
                 {"name": "evt_bossmode"},
                 {"name": "evt_levelup", "components": [{"type": "UIPanel"}]},
-                {"name": "t_msg"},
+                {"name": "t_msg", "components": [{"type": "UILabel"}, {"type": "MsgScript"}]},
                 {"name": "a_l", "children": [{"name": "u_jackpot",
                     "components": [{"type": "UIProgressBar"}]}]},
                 {"name": "a_l_t", "children": [
