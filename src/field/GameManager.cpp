@@ -178,9 +178,7 @@ void GameManager::GameStart() {
     }
     m_itembox.clear();
     for (int i = 1; i <= 8; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "/g%03d", i);
-        engine::GameObject* item = FindRequired(name);
+        engine::GameObject* item = FindRequired("/g00" + std::to_string(i));
         m_itembox.push_back(item);
         SetActive(item, false);
     }
