@@ -75,7 +75,7 @@ std::string Format(const std::string& pattern, const std::string& arg) {
 
 // MESSAGE WINDOWS: m_msgobj->SetText(text) goes here once the one-line message is on this
 // branch.
-void ShowMessage(GameManager&, const std::string& text) {
+void ShowItemMessage(GameManager&, const std::string& text) {
     (void)text;
 }
 
@@ -118,7 +118,7 @@ void GameManager::UseGameItem(eGameItem gameitem, bool itemuse) {
             addJackPotPoint(true);
             if (m_bBossMode) {
                 // The jackpot waits for the boss time to end.
-                ShowMessage(*this, Text(ToInt(eStrIndex::MsgBeginAfterBossEvent)));
+                ShowItemMessage(*this, Text(ToInt(eStrIndex::MsgBeginAfterBossEvent)));
                 SetUIIndicator(kUIItemList);
                 PlaySound("useitem");
                 return;
@@ -135,8 +135,8 @@ void GameManager::UseGameItem(eGameItem gameitem, bool itemuse) {
     }
     SetUIIndicator(kUIItemList);
     const eStrIndex line = itemuse ? eStrIndex::ItemUsed : eStrIndex::ItemInvoke;
-    ShowMessage(*this,
-                Format(Text(ToInt(line)), Text(ToInt(eStrIndex::ItemIce) + ToInt(gameitem))));
+    ShowItemMessage(*this,
+                    Format(Text(ToInt(line)), Text(ToInt(eStrIndex::ItemIce) + ToInt(gameitem))));
     PlaySound("useitem");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/UISprite.h"
 
 namespace engine {
@@ -17,6 +18,20 @@ void UIControl::Awake() {
     GameObject* self = GetGameObject();
     if (self->Layer() == 0) {
         self->SetLayer(kUILayer);
+    }
+    if (!self->GetComponent<Collider>()) {
+        glm::vec3 size = m_ColliderSize;
+        if (!(size.x > 0.0f && size.y > 0.0f)) {
+            const UISprite* sprite = self->GetComponent<UISprite>();
+            size = sprite && sprite->Size().x > 0.0f && sprite->Size().y > 0.0f
+                       ? glm::vec3(sprite->Size(), 1.0f)
+                       : glm::vec3(1.0f);
+        }
+        size.z = size.z > 0.0f ? size.z : 1.0f;
+        // A trigger: rays find it, and a UI laid out near the field pushes no coin.
+        auto* box = self->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        box->SetTrigger(true);
     }
 }
 

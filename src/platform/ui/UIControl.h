@@ -7,9 +7,10 @@
 // same object, else 1 x 1, always 1 deep).
 //
 // What callers may rely on:
-// - The control's object is on the UI layer (9) with a box collider, so a ray from the UI
-//   camera finds it; an object left on the default layer 0 is moved to 9 when it wakes, any
-//   other layer is kept. A collider the content gave is kept as it is.
+// - The control's object is on the UI layer (9) with a collider, so a ray from the UI camera
+//   finds it; an object left on the default layer 0 is moved to 9 when it wakes, any other
+//   layer is kept. Without a collider of its own it gets a trigger BoxCollider of colliderSize
+//   when it wakes; a collider the content gave is kept as it is.
 // - Click does nothing (and returns false) while the control is disabled or its object is
 //   inactive; otherwise the control reacts (a toggle flips first) and then the method runs
 //   as SendMessage(target, method). A target that is gone receives nothing.
