@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "effects/SoundManager.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/storage/PrefStore.h"
@@ -27,8 +28,11 @@ bool InRange(int index, int count, const char* what) {
     return false;
 }
 
-// SOUND MANAGER: SoundManager::GetManager()->PlaySoundObject(name) goes here once it exists.
-void PlaySound(const char* /*name*/) {}
+void PlaySound(const char* name) {
+    if (SoundManager::Manager) {
+        SoundManager::Manager->PlaySoundObject(name);
+    }
+}
 
 }  // namespace
 

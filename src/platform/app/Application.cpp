@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/BotInputBackend.h"
 #include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
@@ -54,8 +55,20 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
     int rc = 0;
     {
         Engine engine(cfg);
+        std::unique_ptr<InputBackend> input;
+        if (cfg.autoplay) {
+            input = BotInputBackend::MakeAutoplay(cfg.seed.value_or(1), nullptr);
+            if (!input) {
+                std::fprintf(stderr, "%s: --autoplay: this build has no bot; nobody plays\n",
+                             info.name.c_str());
+            }
+        }
         if (script) {
-            engine.SetInput(std::make_unique<ScriptInputBackend>(std::move(*script), nullptr));
+            // A script over the bot: its taps and holds win while they last.
+            input = std::make_unique<ScriptInputBackend>(std::move(*script), std::move(input));
+        }
+        if (input) {
+            engine.SetInput(std::move(input));
         }
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {
