@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "profile/UserInfo.h"
 #include "ui/ItemIconScript.h"
+#include "ui/MsgScript.h"
 #include "ui/MyItemListScript.h"
 
 using engine::GameObject;
@@ -73,10 +74,10 @@ std::string Format(const std::string& pattern, const std::string& arg) {
     return out;
 }
 
-// MESSAGE WINDOWS: m_msgobj->SetText(text) goes here once the one-line message is on this
-// branch.
-void ShowItemMessage(GameManager&, const std::string& text) {
-    (void)text;
+void ShowItemMessage(const GameManager& gm, const std::string& text) {
+    if (gm.m_msgobj) {
+        gm.m_msgobj->SetText(text);
+    }
 }
 
 }  // namespace

@@ -163,10 +163,18 @@ TEST_F(ItemsTest, UsingAnItemAgainRestartsItsFullTime) {
     EXPECT_FALSE(GM().m_bottomctrl->m_bIce);
 }
 
+TEST_F(ItemsTest, UseNamesTheItemUsedOrSetOff) {
+    GM().UseGameItem(eGameItem::Ice, true);
+    EXPECT_EQ(Message(), "You used Ice Floor!");
+    GM().UseGameItem(eGameItem::Wall, false);  // a wall coin paid out
+    EXPECT_EQ(Message(), "Side Walls activated!");
+}
+
 TEST_F(ItemsTest, LuckyDuringABossTimeWaitsForItsEnd) {
     GM().m_bBossMode = true;
     GM().m_nUIIndicator = 0;
     GM().UseGameItem(eGameItem::Lucky, true);
+    EXPECT_EQ(Message(), GlobalData::Manager->GetString(eStrIndex::MsgBeginAfterBossEvent));
     EXPECT_EQ(User().JackPotPoint, 1.0f);
     EXPECT_TRUE(GM().m_bJackPotStart);  // the frame update starts it after the boss time
     EXPECT_EQ(GM().m_nUIIndicator & GameManager::kUIItemList, GameManager::kUIItemList);
