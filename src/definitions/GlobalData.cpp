@@ -14,6 +14,7 @@
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
 #include "profile/ProfileDump.h"
@@ -136,10 +137,10 @@ void GlobalData::OnDestroy() {
 void GlobalData::ApplyEngineSettings(GameQuality quality) {
     engine::Time::SetFixedDeltaTime(kFixedStep);
     engine::Input::SetMultiTouchEnabled(false);
-    // PHYSICS SETTINGS: the physics world takes kBounceThreshold (bounce threshold),
-    // kSleepThreshold (sleep threshold), gravity (0, kGravityY, 0) and
-    // SolverIterations(quality) here, once its API exists.
-    (void)quality;
+    engine::Physics::SetBounceThreshold(kBounceThreshold);
+    engine::Physics::SetSleepThreshold(kSleepThreshold);
+    engine::Physics::SetGravity(glm::vec3(0.0f, kGravityY, 0.0f));
+    engine::Physics::SetSolverIterationCount(SolverIterations(quality));
 }
 
 void GlobalData::Startup() {

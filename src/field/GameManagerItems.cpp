@@ -13,7 +13,6 @@
 #include "platform/core/SceneManager.h"
 #include "profile/UserInfo.h"
 #include "ui/ItemIconScript.h"
-#include "ui/MsgScript.h"
 #include "ui/MyItemListScript.h"
 
 using engine::GameObject;
@@ -74,10 +73,8 @@ std::string Format(const std::string& pattern, const std::string& arg) {
     return out;
 }
 
-void ShowItemMessage(const GameManager& gm, const std::string& text) {
-    if (gm.m_msgobj) {
-        gm.m_msgobj->SetText(text);
-    }
+void ShowItemMessage(GameManager& gm, const std::string& text) {
+    gm.ShowMessage(text);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "definitions/WellRandom.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/storage/StorageTestSupport.h"
 #include "platform/time/Time.h"
 #include "profile/ProfileFixture.h"
@@ -104,6 +105,7 @@ TEST_F(GlobalDataTest, EngineSettings) {
     GlobalData::GetManager();
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
     EXPECT_FALSE(Input::MultiTouchEnabled());
+    EXPECT_EQ(engine::Physics::Gravity(), glm::vec3(0.0f, -29.43f, 0.0f));
     EXPECT_EQ(GlobalData::SolverIterations(GameQuality::High), 6);
     EXPECT_EQ(GlobalData::SolverIterations(GameQuality::Low), 4);
     Input::SetMultiTouchEnabled(true);
