@@ -8,6 +8,7 @@
 #include "effects/EffectCoinDrop.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectMonsterHitText.h"
+#include "effects/SoundManager.h"
 #include "field/BottomScript.h"
 #include "field/PayFlier.h"
 #include "field/SideController.h"
@@ -144,8 +145,7 @@ void GameManager::Startup() {
 }
 
 void GameManager::GameStart() {
-    // SOUND MANAGER: m_soundmanager := SoundManager::GetManager() once the sound manager exists.
-    m_soundmanager = nullptr;
+    m_soundmanager = SoundManager::GetManager();
     if (!UserInfo::Manager) {
         GlobalData::GetManager();
     }

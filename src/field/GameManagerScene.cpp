@@ -1,19 +1,41 @@
 // The game manager's calls into the scene controller, the sound manager and the one-line
 // message, each in one place.
+#include <cstdio>
+
+#include "effects/SoundManager.h"
 #include "field/GameManager.h"
 #include "profile/UserInfo.h"
+#include "ui/MsgScript.h"
 
-// MESSAGES: the one-line message "t_msg" is bound and shown once MsgScript is merged.
-MsgScript* GameManager::FindMsgScript(engine::GameObject*, std::string_view) {
-    return nullptr;
+MsgScript* GameManager::FindMsgScript(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* obj = root ? root->FindChild(path) : nullptr;
+    MsgScript* msg = obj ? obj->GetComponent<MsgScript>() : nullptr;
+    if (!msg && root) {
+        std::fprintf(stderr, "field: %s has no MsgScript at %.*s\n", root->Path().c_str(),
+                     static_cast<int>(path.size()), path.data());
+    }
+    return msg;
 }
 
-void GameManager::MsgChangeStatus() {}
+void GameManager::MsgChangeStatus() {
+    if (m_msgobj) {
+        m_msgobj->ChangeStatus();
+    }
+}
 
-void GameManager::ShowMessage(const std::string&) {}
+void GameManager::ShowMessage(const std::string& text) {
+    if (m_msgobj) {
+        m_msgobj->SetText(text);
+    }
+}
 
-// SOUND MANAGER: m_soundmanager->PlaySoundObject(name) once the sound manager is merged.
-void GameManager::PlaySound(std::string_view) {}
+// The sound manager lives across scenes and may go first at quit, so it is reached through
+// its own Manager, which it clears.
+void GameManager::PlaySound(std::string_view name) {
+    if (SoundManager* sound = SoundManager::Manager) {
+        sound->PlaySoundObject(name);
+    }
+}
 
 // JACKPOT: the game scene's EventJackPot (the curtain and the roulette) comes with the jackpot.
 // Until then a full gauge is emptied and play goes on at once, so the field never stays frozen.
@@ -25,5 +47,6 @@ void GameManager::SceneEventJackPot() {
     m_nUIIndicator |= kUIJackPot;
 }
 
-// The game scene controller refreshes the shop's coin offers once it is merged.
+// GAME SCENE: SceneGameWithPuzzle::ms_pkInstance->DCTimeUpdate() (the shop's coin offers)
+// goes here once the game scene controller is merged.
 void GameManager::SceneDCTimeUpdate() {}

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "field/DropGameItem.h"
 #include "field/FieldFixture.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -170,6 +171,18 @@ TEST_F(CoinQueue, ChangeCoinWithNoEligibleCoinQueuesANewOne) {
         big += c->CoinType() == eCoinType::eCoinType_big;
     }
     EXPECT_EQ(big, 1);
+}
+
+TEST_F(CoinQueue, AnItemEntryDropsTheItemNotACoin) {
+    const size_t coins = CoinsOnField().size();
+    m_Gm->pushSpecialCoin(eCoinType::DoubleCoin);
+    Frames(1);
+    EXPECT_EQ(CoinsOnField().size(), coins);
+    const std::vector<engine::GameObject*> items =
+        engine::SceneManager::Get().FindGameObjectsWithTag("t_itm");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetComponent<DropGameItem>()->Index, ToInt(eGameItem::DoubleCoin));
+    EXPECT_FLOAT_EQ(items[0]->GetTransform().LocalPosition().y, GameManager::itemdrop_y);
 }
 
 }  // namespace

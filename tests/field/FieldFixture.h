@@ -39,7 +39,7 @@ protected:
                 {"name": "h_empty", "components": [{"type": "UIPanel"}]},
                 {"name": "evt_bossmode"},
                 {"name": "evt_levelup", "components": [{"type": "UIPanel"}]},
-                {"name": "t_msg"},
+                {"name": "t_msg", "components": [{"type": "UILabel"}, {"type": "MsgScript"}]},
                 {"name": "a_l", "children": [{"name": "u_jackpot",
                     "components": [{"type": "UIProgressBar"}]}]},
                 {"name": "a_l_t", "children": [
@@ -61,16 +61,22 @@ protected:
             ]}]}]})";
     }
 
+    // Items, crystal and figures fall as small boxes; monsters and the life bar are empty.
     static std::string TemplatesJson() {
+        const std::string box =
+            R"("components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [0.8, 0.6, 0.8]},)";
+        const std::string item = box + R"({"type": "DropGameItem"}]})";
+        const std::string figure = box + R"({"type": "FigureMonster"}],
+            "children": [{"name": "crown"}, {"name": "hat"}]})";
         std::string out;
         for (int i = 0; i < 10; ++i) {
             out += R"({"name": "mon_)" + std::to_string(i) + R"("}, {"name": "sm)" +
-                   std::to_string(i) + R"("},)";
+                   std::to_string(i) + R"(", )" + figure + ",";
         }
         for (int i = 1; i <= 8; ++i) {
-            out += R"({"name": "g00)" + std::to_string(i) + R"("},)";
+            out += R"({"name": "g00)" + std::to_string(i) + R"(", )" + item + ",";
         }
-        return out + R"({"name": "jewel"}, {"name": "monlife"})";
+        return out + R"({"name": "jewel", )" + item + R"(, {"name": "monlife"})";
     }
 
     static std::string SceneJson() {

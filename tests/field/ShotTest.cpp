@@ -3,6 +3,7 @@
 
 #include "field/FieldFixture.h"
 #include "platform/physics/RigidBody.h"
+#include "ui/MsgScript.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ TEST_F(Shooting, WithoutHeartsNothingIsFiredAndNoCoinIsSpent) {
     Shoot(0.0f);
     EXPECT_EQ(m_Profile->CoinNum, coins);
     EXPECT_FALSE(m_Gm->m_bInitHeartReload);
+    ASSERT_NE(m_Gm->m_msgobj, nullptr);
+    EXPECT_EQ(m_Gm->m_msgobj->Text(),
+              GlobalData::Manager->GetString(eStrIndex::MsgWaitHeartReload));
     EXPECT_EQ(ShotsInFlight().size(), 4u);
     RunFor(2.6f);
     EXPECT_EQ(m_Gm->m_shotcoin_cannum, 4);
