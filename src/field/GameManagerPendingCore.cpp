@@ -6,6 +6,7 @@
 #include "effects/EffectMoveAutoDelete.h"
 #include "field/FigureMonster.h"
 #include "field/GameManager.h"
+#include "profile/UserInfo.h"
 
 #define PENDING_CORE __attribute__((weak))
 
@@ -36,4 +37,10 @@ PENDING_CORE void GameManager::figureDrop(int monindex, bool bBoss) {
         fig->Birth(bBoss, monindex, {figuredrop_x, figuredrop_y, figuredrop_z});
     }
 }
-PENDING_CORE void GameManager::addJackPotPoint(bool) {}
+PENDING_CORE void GameManager::addJackPotPoint(bool bFull) {
+    if (m_spUserInfo && m_spUserInfo->AddJackPot(bFull) &&
+        m_status == eGameManagerStatus::GamePlay && !m_bLevelUpIng) {
+        m_bJackPotStart = true;
+    }
+    SetUIIndicator(kUIJackPot);
+}
