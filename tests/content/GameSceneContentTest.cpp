@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/GameSceneFixture.h"
+#include "platform/ui/UIControl.h"
 
 using engine::GameObject;
 
@@ -193,6 +194,42 @@ TEST_F(GameSceneContent, CamerasAndTemplatesStartAsTheGameExpects) {
         GameObject* t = Find(path);
         ASSERT_NE(t, nullptr) << path;
         EXPECT_TRUE(t->ActiveSelf()) << path;
+    }
+}
+
+TEST_F(GameSceneContent, ButtonsRunTheMethodsTheGameBindsThem) {
+    // method -> path of the object that answers it
+    std::map<std::string, std::string> expected = {
+        {"OnMenuOpen", "/SceneGame"},
+        {"OnShopOpenItem", "/SceneGame"},
+        {"OnShopOpenCoin", "/SceneGame"},
+        {"OnMyItemView", "/SceneGame"},
+        {"OnButtonOK", "/UICamera/PanelManager/MsgPanel"},
+        {"OnButtonCancel", "/UICamera/PanelManager/MsgPanel"},
+        {"OnButtonBatang", "/UICamera/PanelManager/MsgPanel"},
+    };
+    for (const std::string& m : Numbered("OnMyItem", 1, 8)) {
+        expected[m] = "/SceneGame";
+    }
+    std::map<std::string, std::string> bound;
+    for (GameObject* g : AllObjects()) {
+        if (auto* control = g->GetComponent<engine::UIControl>()) {
+            GameObject* target = control->Target();
+            EXPECT_EQ(bound.count(control->Method()), 0u) << control->Method() << " twice";
+            bound[control->Method()] = target ? target->Path() : "(none)";
+        }
+    }
+    for (const auto& [method, path] : expected) {
+        EXPECT_EQ(bound[method], path) << "the button running " << method;
+    }
+    // The owned-item list's buttons sit in the list, the list's labels beside them.
+    GameObject* list = Find(std::string(kPlayPanel) + "/a_r/u_myitem/u_myitemlist");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        GameObject* b = list->FindChild("b_i_" + std::to_string(i));
+        ASSERT_NE(b, nullptr) << "item button " << i;
+        EXPECT_EQ(b->GetComponent<engine::UIControl>()->Method(),
+                  "OnMyItem" + std::to_string(i + 1));
     }
 }
 

@@ -85,6 +85,17 @@ TEST_F(GameSceneResources, EveryMaterialTheSceneNamesLoads) {
     EXPECT_GT(named, 0);
 }
 
+TEST_F(GameSceneResources, EveryTextureTheSceneNamesLoads) {
+    for (GameObject* g : AllObjects()) {
+        for (size_t i = 0; i < g->ComponentCount(); ++i) {
+            TextFields fields(*g->ComponentAt(i));
+            for (const std::string& path : fields.Get("texture")) {
+                EXPECT_TRUE(engine::Texture::Load(path)->IsValid()) << g->Path() << ": " << path;
+            }
+        }
+    }
+}
+
 TEST_F(GameSceneResources, MaterialsAndTexturesTheGameLoadsByPathExist) {
     for (const char* path :
          {"Materials/coin_2coin", "Materials/coin_10xp", "Materials/coin_30xp",

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the field's textures as PNG: assets/textures/house/{bottom,ice,rail}.png (the
-floor, the frozen floor "house/ice" and the rail's scrolling strip). Standard library only;
-the output is committed. Run: python3 tools/content/gen_textures.py"""
+"""Writes the scene's textures as PNG: assets/textures/house/{bottom,ice,rail}.png (the floor,
+the frozen floor "house/ice", the rail's scrolling strip) and the plain UI texture "ui/white".
+Standard library only; the output is committed. Run: python3 tools/content/gen_textures.py"""
 
 import math
 import pathlib
@@ -59,6 +59,10 @@ def main():
     (out / "bottom.png").write_bytes(png(64, 64, bottom))
     (out / "ice.png").write_bytes(png(64, 64, ice))
     (out / "rail.png").write_bytes(png(32, 16, rail))
+    # UI sprites are flat colours: their UISprite colour tints this.
+    ui = ASSETS / "textures" / "ui"
+    ui.mkdir(parents=True, exist_ok=True)
+    (ui / "white.png").write_bytes(png(8, 8, lambda x, y: (255, 255, 255)))
 
 
 if __name__ == "__main__":

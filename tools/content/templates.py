@@ -164,7 +164,8 @@ def jewel(script_comps=()):
 
 
 def monlife(bar_comps=()):
-    """The life bar a monster gets a copy of, at this local offset above its feet."""
+    """The life bar a monster gets a copy of, at this local offset above its feet. The bar
+    stretches "fill" along x; both quads face the camera's side (+z)."""
     return node("monlife", pos=(0, L.LIFEBAR_Y, 0), comps=list(bar_comps), children=[
         node("back", scale=(1.6, 0.22, 1), comps=[renderer("quad", "Materials/lifebar_back")]),
         node("fill", pos=(0, 0, 0.01), scale=(1.5, 0.14, 1),
