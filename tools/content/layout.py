@@ -17,8 +17,8 @@ COIN_MASS = 1.0
 COIN_REST_Y = 0.117
 FLOOR_TOP = COIN_REST_Y - COIN_HEIGHT / 2
 
-# The table: x in [-3.6, 3.6], from under the pusher at the back to the front edge at z 7.2.
-FIELD_HALF_X = 3.6
+# The table: x in [-3.8, 3.8] (a coin dropped at the queue's outermost x, 3.3, lies whole on it), from under the pusher at the back to the front edge at z 7.2.
+FIELD_HALF_X = 3.8
 FIELD_FRONT_Z = 7.2
 FIELD_BACK_Z = -10.0
 
@@ -27,7 +27,7 @@ FIELD_BACK_Z = -10.0
 # z -0.2 (short of the first laid row at z 1.75), on a cosine-shaped stroke.
 PUSHER_HEIGHT = 0.5
 PUSHER_LENGTH = 6.0
-PUSHER_HALF_X = 3.55
+PUSHER_HALF_X = 3.75
 PUSHER_FACE_BACK = -3.0
 PUSHER_FACE_FRONT = -0.2
 PUSHER_PERIOD = 4.0
@@ -110,17 +110,21 @@ def half_view_height(depth):
     return depth * math.tan(math.radians(CAMERA_FOV / 2))
 
 
+AREA_THICKNESS = 0.2
+
+
 def touch_area_box():
-    """(centre, size) of the touch area in its own (camera-aligned) axes."""
+    """(centre, size) of the touch area in its own (camera-aligned) axes. Its face towards the
+    camera lies in the plane, so that is where rays meet it."""
     h = half_view_height(TOUCH_DEPTH)
     bottom = -h * 1.1
     top = -h + 2 * h * TOUCH_TOP_FRACTION
     width = 2 * h * SCREEN[0] / SCREEN[1] * 1.1
-    centre = on_screen_plane(TOUCH_DEPTH, (bottom + top) / 2)
-    return centre, (width, top - bottom, 0.2)
+    centre = on_screen_plane(TOUCH_DEPTH + AREA_THICKNESS / 2, (bottom + top) / 2)
+    return centre, (width, top - bottom, AREA_THICKNESS)
 
 
 def target_area_box():
     h = half_view_height(TARGET_DEPTH)
-    centre = on_screen_plane(TARGET_DEPTH, AIM_LINE_UP)
-    return centre, (8 * h, 8 * h, 0.2)
+    centre = on_screen_plane(TARGET_DEPTH + AREA_THICKNESS / 2, AIM_LINE_UP)
+    return centre, (8 * h, 8 * h, AREA_THICKNESS)
