@@ -12,7 +12,7 @@ using engine::GameObject;
 namespace {
 
 constexpr float kLaidY = 0.117f;
-constexpr float kFieldHalfX = 3.8f;
+constexpr float kFieldHalfX = 3.6f;
 constexpr float kFrontZ = 7.2f;
 
 class GameScenePhysics : public LiveGameScene {
@@ -71,7 +71,7 @@ TEST_F(GameScenePhysics, DroppedCoinsLandOnTheTableAndThePusherShovesThemForward
 TEST_F(GameScenePhysics, ThePusherShovesARowOverTheFrontEdgeOntoHitOk) {
     StartPusher();
     std::vector<GameObject*> row;
-    for (float z = -0.3f; z < 7.0f; z += 1.0f) {
+    for (float z = -0.3f; z < 7.0f; z += 0.9f) {  // touching
         row.push_back(MakeBody("/coin", {0.0f, kLaidY, z}));
     }
     bool paid = false;

@@ -8,17 +8,20 @@ here so that those numbers work physically."""
 
 import math
 
-# Coin: a 1.0-wide, 0.2-thick disc lying flat. The floor top sits so that a laid coin
-# (centre at y 0.117) rests exactly on it.
-COIN_RADIUS = 0.5
+# Coin: a 0.9-wide, 0.2-thick disc lying flat, with the collision margin the physics bench
+# (bench/pusher_physics.cpp) settled on. The floor top sits so that a laid coin (centre at
+# y 0.117) rests exactly on it.
+COIN_RADIUS = 0.45
 COIN_HEIGHT = 0.2
 COIN_MARGIN = 0.04          # Bullet cuts a cylinder's margin to 10 % of its half height
 COIN_MASS = 1.0
 COIN_REST_Y = 0.117
 FLOOR_TOP = COIN_REST_Y - COIN_HEIGHT / 2
 
-# The table: x in [-3.8, 3.8] (a coin dropped at the queue's outermost x, 3.3, lies whole on it), from under the pusher at the back to the front edge at z 7.2.
-FIELD_HALF_X = 3.8
+# The table: x in [-3.6, 3.6], from under the pusher at the back to the front edge at z 7.2.
+# Fixed guards stand along its sides as far as the pusher reaches, so coins dropped at the
+# queue's outermost x (3.3) stay on; further forward the sides are open.
+FIELD_HALF_X = 3.6
 FIELD_FRONT_Z = 7.2
 FIELD_BACK_Z = -10.0
 
@@ -27,7 +30,7 @@ FIELD_BACK_Z = -10.0
 # z -0.2 (short of the first laid row at z 1.75), on a cosine-shaped stroke.
 PUSHER_HEIGHT = 0.5
 PUSHER_LENGTH = 6.0
-PUSHER_HALF_X = 3.75
+PUSHER_HALF_X = 3.55
 PUSHER_FACE_BACK = -3.0
 PUSHER_FACE_FRONT = -0.2
 PUSHER_PERIOD = 4.0
@@ -40,7 +43,11 @@ RAIL_Y = 6.1
 RAIL_Z = -3.0
 BACK_WALL_TOP = RAIL_Y - 0.2
 
-# Side walls (wall item): rise from below the table edge to 1.2 above it.
+GUARD_THICK = 0.2
+GUARD_HEIGHT = 1.5
+
+# Side walls (wall item): rise from below the table edge to 1.2 above it, along the open part
+# of the sides.
 SIDE_WALL_X = FIELD_HALF_X + 0.15
 SIDE_WALL_THICK = 0.3
 SIDE_WALL_DOWN = -1.9
