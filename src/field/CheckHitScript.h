@@ -11,6 +11,6 @@ public:
 
     bool m_bHitOkObject = false;
 
-    void Start() override;
+    void Awake() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 };

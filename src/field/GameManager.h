@@ -250,16 +250,35 @@ public:
     void SaveGame();
     bool loadCoinTable();
 
+    // A coin taken off the field goes back to the pool (once, however often it is returned).
+    void ReturnMedal(DropCoinScript* coin);
+
     // Plays an effect sound through the sound manager; nothing without one.
     void PlaySound(std::string_view name);
-    // The play panel's widgets (GameManagerUI.cpp); each is a no-op on a missing widget.
+    // The one-line message of the play panel.
+    void ShowMessage(const std::string& text);
+
+    // The play panel's widgets (GameManagerUI.cpp); each call is a no-op on a missing widget.
     static void SetLabel(engine::UILabel* label, const std::string& text);
     static void SetBar(engine::UIProgressBar* bar, float value);
     static void ShowPanel(engine::UIPanel* panel);
     static void DismissPanel(engine::UIPanel* panel);
     static engine::GameObject* PanelObject(engine::UIPanel* panel);
+    static engine::GameObject* BarObject(engine::UIProgressBar* bar);
 
 private:
+    // Widget lookups below the play panel; a missing one is reported and gives none.
+    static engine::UILabel* FindLabel(engine::GameObject* root, std::string_view path);
+    static engine::UIProgressBar* FindBar(engine::GameObject* root, std::string_view path);
+    static engine::UIPanel* FindPanel(engine::GameObject* root, std::string_view path);
+    static engine::UIPanel* FindPanelAt(const std::string& scenePath);
+    static MsgScript* FindMsgScript(engine::GameObject* root, std::string_view path);
+    void MsgChangeStatus();
+
+    // Calls into the game scene controller (GameManagerScene.cpp).
+    void SceneEventJackPot();
+    void SceneDCTimeUpdate();
+
     void initUI();
     void addMaterial(std::string_view name);
     void addhashcode(std::string_view code);

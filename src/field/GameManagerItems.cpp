@@ -73,10 +73,8 @@ std::string Format(const std::string& pattern, const std::string& arg) {
     return out;
 }
 
-// MESSAGE WINDOWS: m_msgobj->SetText(text) goes here once the one-line message is on this
-// branch.
-void ShowItemMessage(GameManager&, const std::string& text) {
-    (void)text;
+void ShowItemMessage(GameManager& gm, const std::string& text) {
+    gm.ShowMessage(text);
 }
 
 }  // namespace

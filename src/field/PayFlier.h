@@ -29,4 +29,8 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    void remember();
+    bool m_bRemembered = false;
 };
