@@ -25,6 +25,7 @@ void DropGameItem::OnCollisionEnter(const engine::Collision&) {
     if (GetTransform().Position().y > landmark_y) {
         return;
     }
+    m_bLandMarked = true;
     GameManager* gm = GameManager::Manager;
     if (engine::GameObject* mark = gm ? gm->CreateEffect(101) : nullptr) {
         mark->SetParent(GetGameObject(), false);

@@ -20,4 +20,11 @@ public:
 
     void Birth(int index, const glm::vec3& pos);
     void OnCollisionEnter(const engine::Collision& collision) override;
+
+    // Whether its landing was marked (asked for effect 101; without an effect pool there is
+    // no mark to see).
+    bool LandingMarked() const { return m_bLandMarked; }
+
+private:
+    bool m_bLandMarked = false;
 };

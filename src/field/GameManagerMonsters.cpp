@@ -7,6 +7,7 @@
 #include "definitions/GlobalData.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectMoveAutoDelete.h"
+#include "effects/SoundManager.h"
 #include "field/BossMonster.h"
 #include "field/GameManager.h"
 #include "field/Monster.h"
@@ -56,10 +57,11 @@ void SetRailScroll(bool on) {
     }
 }
 
-// SOUND MANAGER: m_soundmanager->StopBgm() then PlayBgm(path) go here once the sound manager
-// is on this branch.
-void SwitchMusic(GameManager&, std::string_view path) {
-    (void)path;
+void SwitchMusic(const GameManager& gm, std::string_view path) {
+    if (SoundManager* sound = gm.m_soundmanager ? gm.m_soundmanager : SoundManager::Manager) {
+        sound->StopBgm();
+        sound->PlayBgm(path);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "profile/UserInfo.h"
 #include "support/AssetsDir.h"
 #include "ui/ItemIconScript.h"
+#include "ui/MsgScript.h"
 #include "ui/MyItemListScript.h"
 
 class FieldObjectsScene : public ProfileFixture {
@@ -57,6 +58,10 @@ protected:
         engine::GameObject* g = Find(path);
         return g ? g->GetComponent<T>() : nullptr;
     }
+    // The one-line message on screen now, empty when none.
+    std::string Message() const {
+        return m_GM->m_msgobj->m_bShow ? m_GM->m_msgobj->Text() : std::string();
+    }
     static float Now() { return static_cast<float>(engine::Time::GameTime()); }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
 
@@ -89,7 +94,7 @@ private:
             m_Assets->Write("clips/test/" + name + ".json",
                             R"({"name": ")" + name + R"(", "wrap": ")" + wrap + R"(", "length": )" +
                                 std::to_string(length) +
-                                R"(, "curves": [{"property": "scale", "keys": [[0, 1, 1, 1]]}]})");
+                                R"(, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0]]}]})");
         };
         clip("idle", 1.0f, "loop");
         clip("walk", 1.0f, "loop");
@@ -162,6 +167,7 @@ private:
                hearts + Icon("h_i_wall") + "," + Icon("h_i_ice") + "," + Icon("h_i_ms") + "," +
                Icon("h_i_dc") + "," + Icon("h_i_un") + "," + Icon("h_i_ds") + R"(,
                     {"name": "evt_bossmode", "active": false, "position": [0, 85, 0]},
+                    {"name": "t_msg", "components": [{"type": "UILabel"}, {"type": "MsgScript"}]},
                     {"name": "a_r", "children": [{"name": "u_myitem", "children": [
                         {"name": "u_myitemlist", "components": [{"type": "MyItemListScript"}],
                          "children": [)" +
@@ -189,6 +195,7 @@ private:
         }
         m_GM->m_bossmodetext = Find(panel + "evt_bossmode");
         m_GM->m_myitemlistscript = Get<MyItemListScript>(panel + "a_r/u_myitem/u_myitemlist");
+        m_GM->m_msgobj = Get<MsgScript>(panel + "t_msg");
         m_GM->m_shotcoin_cannum = m_GM->m_shotcoin_canmax = 4;
         Frames(1, kFrame);  // every script's first frame
     }
