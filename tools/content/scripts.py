@@ -18,7 +18,10 @@ def components():
         "item_prefab": [comp("DropGameItem")],
         "monlife": [comp("UIProgressBar", value=0.0, fill="fill")],
         "gamemanager": [comp("GameManager")],
-        "controller": [],
+        "controller": [comp("SceneGameWithPuzzle", m_maincamera="/MainCamera",
+                            m_jpotcamera="/jackpot_camera", m_uicamera="/UICamera",
+                            m_pusher="/house/pusher", m_toucharea="/toucharea",
+                            m_targetarea="/targetarea")],
         "ui": {
             "payflier": [comp("PayFlier")],
             "icon": [comp("ItemIconScript")],
