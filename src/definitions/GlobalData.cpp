@@ -10,6 +10,7 @@
 #include "definitions/TextLines.h"
 #include "definitions/WellRandom.h"
 #include "effects/SoundManager.h"
+#include "field/GameManager.h"
 #include "platform/app/Engine.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/SceneManager.h"
@@ -84,9 +85,12 @@ void StartSoundManager() {
     SoundManager::GetManager();
 }
 
-// FIELD SNAPSHOT: GameManager::Manager->SaveGame() goes here (when a game manager exists), so
-// the profile and the field are written in the same frame.
-void SaveFieldSnapshot() {}
+// In the same frame as the profile, so both reach the store in one commit.
+void SaveFieldSnapshot() {
+    if (GameManager* field = GameManager::Manager) {
+        field->SaveGame();
+    }
+}
 
 }  // namespace
 
