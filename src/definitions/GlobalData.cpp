@@ -10,6 +10,7 @@
 #include "definitions/TextLines.h"
 #include "definitions/WellRandom.h"
 #include "effects/SoundManager.h"
+#include "field/GameManager.h"
 #include "platform/app/Engine.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/SceneManager.h"
@@ -84,9 +85,12 @@ void StartSoundManager() {
     SoundManager::GetManager();
 }
 
-// FIELD SNAPSHOT: GameManager::Manager->SaveGame() goes here (when a game manager exists), so
-// the profile and the field are written in the same frame.
-void SaveFieldSnapshot() {}
+// The profile and the field are written in the same frame.
+void SaveFieldSnapshot() {
+    if (GameManager::Manager) {
+        GameManager::Manager->SaveGame();
+    }
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/NameHash.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/AssetCache.h"
 #include "profile/UserInfo.h"
 
 ENGINE_REGISTER_COMPONENT(SoundManager);
@@ -188,8 +189,8 @@ void SoundManager::Cleanup() {
         return;
     }
     bStartup = false;
-    // Clips still held by a source stay; the rest are let go.
-    engine::AudioClip::ClearCache();
+    // Clips, materials and textures still held by something stay; the rest are let go.
+    engine::UnloadUnusedAssets();
 }
 
 size_t SoundManager::VoiceCount(std::string_view objname) const {

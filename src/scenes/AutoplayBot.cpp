@@ -39,10 +39,13 @@ bool InputLocked() {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(uint64_t seed) : m_rng(seed ^ 0x9e3779b97f4a7c15ull) {
-    m_nextItem = Uniform(15.0, 40.0);
-    m_nextBack = Uniform(90.0, 240.0);
-    m_nextBackground = Uniform(120.0, 300.0);
+AutoplayBot::AutoplayBot(uint64_t seed) : AutoplayBot(seed, Pace{}) {}
+
+AutoplayBot::AutoplayBot(uint64_t seed, Pace pace)
+    : m_pace(pace), m_rng(seed ^ 0x9e3779b97f4a7c15ull) {
+    m_nextItem = Uniform(m_pace.itemMin, m_pace.itemMax);
+    m_nextBack = Uniform(m_pace.backMin, m_pace.backMax);
+    m_nextBackground = Uniform(m_pace.awayMin, m_pace.awayMax);
 }
 
 double AutoplayBot::Uniform(double lo, double hi) {
@@ -95,7 +98,15 @@ engine::UIControl* AutoplayBot::FindControlNamed(std::string_view objectName) {
 
 void AutoplayBot::Think(engine::BotHands& hands, engine::AppEvents& events) {
     m_now = engine::Time::RealTimeSinceStartup();
-    if (continueTap(hands) || backgroundTrip(events) || answerWindow(hands)) {
+    if (continueTap(hands)) {
+        return;
+    }
+    if (backgroundTrip(events)) {
+        hands.held = false;  // the phone is in the pocket
+        m_holding = false;
+        return;
+    }
+    if (answerWindow(hands)) {
         return;
     }
     SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance;
@@ -105,7 +116,7 @@ void AutoplayBot::Think(engine::BotHands& hands, engine::AppEvents& events) {
         return;
     }
     if (m_now >= m_nextBack && !hands.held) {
-        m_nextBack = m_now + Uniform(120.0, 300.0);
+        m_nextBack = m_now + Uniform(m_pace.backMin, m_pace.backMax);
         hands.back = true;  // and then think better of it: the question gets a Cancel
         return;
     }
@@ -151,7 +162,7 @@ bool AutoplayBot::backgroundTrip(engine::AppEvents& events) {
         return true;
     }
     if (m_now >= m_nextBackground && SceneGameWithPuzzle::ms_pkInstance) {
-        m_nextBackground = m_now + Uniform(180.0, 420.0);
+        m_nextBackground = m_now + Uniform(m_pace.awayMin, m_pace.awayMax);
         m_resumeAt = m_now + Uniform(1.0, 4.0);
         events.pause = true;
         return true;
@@ -190,7 +201,7 @@ bool AutoplayBot::useItem(engine::BotHands& hands, SceneGameWithPuzzle& /*scene*
             if (m_now < m_nextItem || !user) {
                 return false;
             }
-            m_nextItem = m_now + Uniform(20.0, 60.0);
+            m_nextItem = m_now + Uniform(m_pace.itemMin, m_pace.itemMax);
             std::vector<int> owned;
             for (int i = 0; i < static_cast<int>(kItemButtons.size()); ++i) {
                 if (user->m_item_itm[static_cast<size_t>(i)] > 0) {

@@ -26,7 +26,16 @@ class SceneGameWithPuzzle;
 
 class AutoplayBot : public engine::BotBrain {
 public:
+    // How often the occasional actions come, as [least, most] seconds of real time between
+    // two of them (the first comes after one such wait).
+    struct Pace {
+        double itemMin = 20.0, itemMax = 60.0;
+        double backMin = 120.0, backMax = 300.0;
+        double awayMin = 180.0, awayMax = 420.0;
+    };
+
     explicit AutoplayBot(uint64_t seed);
+    AutoplayBot(uint64_t seed, Pace pace);
     void Think(engine::BotHands& hands, engine::AppEvents& events) override;
 
     // Where an object is on the screen, by the camera that draws its layer (or the given
@@ -51,6 +60,7 @@ private:
     void play(engine::BotHands& hands, SceneGameWithPuzzle& scene);
     double Uniform(double lo, double hi);
 
+    Pace m_pace;
     std::mt19937_64 m_rng;
     double m_now = 0.0;
 

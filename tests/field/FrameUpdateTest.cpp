@@ -1,6 +1,8 @@
 #include "field/FieldFixture.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
+#include "platform/ui/UIProgressBar.h"
 
 namespace {
 
@@ -70,6 +72,28 @@ TEST_F(FrameUpdate, ShowerCoinsFallAFifthOfASecondApartAndWaitOutFramesWithUIWor
             EXPECT_LE(std::abs(p.x), GameManager::showercoin_x);
         }
     }
+}
+
+TEST_F(FrameUpdate, PendingRefreshesAreDrawnOnceInTheNextFrame) {
+    Frames(1);
+    m_Profile->CoinNum = 123;
+    m_Profile->Cash = 7;
+    m_Profile->JackPotPoint = 0.25f;
+    m_Profile->Experience = 0.5f;
+    m_Gm->SetUIIndicator(GameManager::kUICoin | GameManager::kUICash);
+    m_Gm->SetUIIndicator(GameManager::kUIJackPot | GameManager::kUIExp);
+    EXPECT_NE(m_Gm->m_uiUserCoin->Text(), "123");
+    Frames(1);
+    EXPECT_EQ(m_Gm->m_nUIIndicator, 0u);
+    EXPECT_EQ(m_Gm->m_uiUserCoin->Text(), "123");
+    EXPECT_EQ(m_Gm->m_uiUserCash->Text(), "7");
+    EXPECT_FLOAT_EQ(m_Gm->m_uiJackPotBar->Value(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Gm->m_uiLevelExp->Value(), 0.5f);
+    EXPECT_EQ(m_Gm->m_uiUserCoinAni->CurrentTransition(), engine::PanelTransition::Show);
+    // Nothing pending: nothing is redrawn.
+    m_Profile->CoinNum = 5;
+    Frames(1);
+    EXPECT_EQ(m_Gm->m_uiUserCoin->Text(), "123");
 }
 
 TEST_F(FrameUpdate, TheJackpotStatusesFreezeQueuesAndRegeneration) {
