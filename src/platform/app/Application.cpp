@@ -1,9 +1,11 @@
 #include "platform/app/Application.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -27,12 +29,19 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         return parsed.exitCode;
     }
     EngineConfig cfg = *parsed.config;
+    // Declared before the engine so that it outlives it: the renderer frees GL objects in the
+    // window's context.
+    std::unique_ptr<WindowBackend> window;
     if (!cfg.headless) {
-        // Until the window backend exists every run is headless; keep it bounded.
-        std::printf("%s: no window backend in this build; running headless.\n", info.name.c_str());
-        cfg.headless = true;
-        if (!cfg.seconds) {
-            cfg.seconds = 30.0;
+        window = CreateWindowBackend();
+        if (!window || !window->Open(cfg, info.name)) {
+            // Without a window the run is headless; keep it bounded.
+            std::printf("%s: no window could be opened; running headless.\n", info.name.c_str());
+            window.reset();
+            cfg.headless = true;
+            if (!cfg.seconds) {
+                cfg.seconds = 30.0;
+            }
         }
     }
 
@@ -42,6 +51,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
     int rc = 0;
     {
         Engine engine(cfg);
+        if (window) {
+            window->Attach(engine);
+        }
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {
             char buf[256];
@@ -58,7 +70,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             std::fprintf(stderr, "%s: scene '%s' could not be loaded; running an empty scene\n",
                          info.name.c_str(), scene.c_str());
         }
-        rc = engine.Run();
+        rc = window ? window->Run(engine) : engine.Run();
         std::printf(
             "%s: %lld frames, %.2f s of game time, %d physics steps, scene '%s', %zu objects\n",
             info.name.c_str(), static_cast<long long>(Time::FrameCount()), Time::GameTime(),
