@@ -132,10 +132,10 @@ void BuildCone(MeshData& m, int segments) {
 
 void BuildQuad(MeshData& m) {
     const glm::vec3 n(0, 0, -1);
-    const uint32_t a = Add(m, {0.5f, -0.5f, 0}, n, {0, 0});
-    const uint32_t b = Add(m, {-0.5f, -0.5f, 0}, n, {1, 0});
-    const uint32_t c = Add(m, {-0.5f, 0.5f, 0}, n, {1, 1});
-    const uint32_t d = Add(m, {0.5f, 0.5f, 0}, n, {0, 1});
+    const uint32_t a = Add(m, {-0.5f, -0.5f, 0}, n, {0, 0});
+    const uint32_t b = Add(m, {-0.5f, 0.5f, 0}, n, {0, 1});
+    const uint32_t c = Add(m, {0.5f, 0.5f, 0}, n, {1, 1});
+    const uint32_t d = Add(m, {0.5f, -0.5f, 0}, n, {1, 0});
     Quad(m, a, b, c, d);
 }
 

@@ -5,8 +5,12 @@
 //   sphere    radius 0.5
 //   capsule   radius 0.5, height 2 along y, centred
 //   cone      base radius 0.5 at y = -0.5, apex at y = +0.5
-//   quad      1 x 1 in the xy plane, facing -z (towards a camera that looks along +z)
-// Triangles wind counter-clockwise seen from outside; normals are unit length; uv spans 0..1.
+//   quad      1 x 1 in the xy plane, facing -z (towards a camera that looks along +z), uv
+//             (0,0) at (-0.5,-0.5)
+// The world is left-handed as content is written (x right, y up, z forward), so the renderer
+// mirrors z on the way to GL. Triangles are ordered so that the right-handed cross product
+// (b - a) x (c - a) points out of the shape; after the mirror they wind clockwise on screen.
+// Normals are unit length; uv spans 0..1.
 // Pure data, any thread.
 #include <cstdint>
 #include <glm/glm.hpp>

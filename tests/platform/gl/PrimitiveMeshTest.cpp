@@ -81,10 +81,12 @@ TEST(PrimitiveMeshNames, RoundTripAndUnknown) {
     EXPECT_FALSE(PrimitiveFromName("").has_value());
 }
 
-TEST(PrimitiveMeshNames, QuadFacesTowardsMinusZ) {
+TEST(PrimitiveMeshNames, QuadFacesMinusZWithUvFromLowerLeft) {
     const MeshData m = BuildPrimitive(PrimitiveShape::Quad);
     for (const MeshVertex& v : m.vertices) {
         EXPECT_EQ(v.normal, glm::vec3(0, 0, -1));
+        // Sprites and text rely on this: uv (0,0) at the lower-left corner, u growing with x.
+        EXPECT_EQ(v.uv, glm::vec2(v.position) + glm::vec2(0.5f));
     }
 }
 
