@@ -50,8 +50,11 @@ glm::ivec2 FitWindowSize(int logicalWidth, int logicalHeight, int usableWidth, i
     const double uw = std::max(kMinimumSide, usableWidth);
     const double uh = std::max(kMinimumSide, usableHeight - kDecorationHeight);
     const double scale = std::min({1.0, uw / lw, uh / lh});
-    return {std::max(kMinimumSide, static_cast<int>(std::floor(lw * scale))),
-            std::max(kMinimumSide, static_cast<int>(std::floor(lh * scale)))};
+    const auto side = [scale](double logical, double usable) {
+        return std::max(kMinimumSide,
+                        static_cast<int>(std::min(usable, std::round(logical * scale))));
+    };
+    return {side(lw, uw), side(lh, uh)};
 }
 
 }  // namespace engine
