@@ -47,9 +47,9 @@ void BM_FrameWithPendingCalls(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     GameObject* g = GameObject::Create("host");
     Spinner* s = g->AddComponent<Spinner>();
-    // Spread far into the future so the queue stays full while frames run.
+    // Far enough into the future that no call falls due in the millions of frames a run takes.
     for (int i = 0; i < n; ++i) {
-        s->Invoke("Tick", 1000.0f + static_cast<float>(i) * 0.01f);
+        s->Invoke("Tick", 1.0e7f + static_cast<float>(i));
     }
     engine.Frame(1.0f / 60.0f);
     for (auto _ : state) {

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
@@ -45,25 +47,43 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         }
     }
 
+    std::optional<InputScript> script;
+    if (!cfg.script.empty()) {
+        std::string error;
+        script = InputScript::Load(cfg.script.string(), error);
+        if (!script) {
+            std::fprintf(stderr, "%s: --script %s\n", info.name.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     const auto folder = DataFolder::Prepare(cfg.dataDir);
     PrefStore::Install(folder ? PrefStore::OpenInFolder(*folder) : PrefStore::OpenInMemory());
 
     int rc = 0;
     {
         Engine engine(cfg);
+        std::unique_ptr<InputBackend> live;
         if (window) {
             window->Attach(engine);
+            live = window->MakeInput();
+        }
+        if (script) {
+            engine.SetInput(
+                std::make_unique<ScriptInputBackend>(std::move(*script), std::move(live)));
+        } else if (live) {
+            engine.SetInput(std::move(live));
         }
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {
-            char buf[256];
-            std::snprintf(buf, sizeof buf,
-                          "{\"frames\": %lld, \"game_time\": %.3f, \"real_time\": %.3f, "
-                          "\"scene\": \"%s\", \"objects\": %zu}",
-                          static_cast<long long>(Time::FrameCount()), Time::GameTime(),
-                          Time::RealTimeSinceStartup(),
-                          SceneManager::Get().ActiveScene().Name().c_str(), CountObjects());
-            return std::string(buf);
+            const nlohmann::json section = {
+                {"frames", Time::FrameCount()},
+                {"game_time", Time::GameTime()},
+                {"real_time", Time::RealTimeSinceStartup()},
+                {"scene", SceneManager::Get().ActiveScene().Name()},
+                {"objects", CountObjects()},
+            };
+            return section.dump();
         });
         const std::string scene = cfg.scene.empty() ? info.firstScene : cfg.scene;
         if (!SceneManager::Get().LoadSceneNow(scene)) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class InputBackend;
 struct EngineConfig;
 
 class WindowBackend {
@@ -19,8 +20,11 @@ public:
     // Opens the window, its GL context and the sound device. False, after saying why on
     // stderr, when no window can be had (no display): the caller runs headless instead.
     virtual bool Open(const EngineConfig& config, const std::string& title) = 0;
-    // Gives the engine its renderer, input and audio, and installs the desktop services.
+    // Gives the engine its renderer and audio, and installs the desktop services.
     virtual void Attach(Engine& engine) = 0;
+    // The window's input (pointer, back key, window events), for the engine or for a script
+    // backend that replays on top of it.
+    virtual std::unique_ptr<InputBackend> MakeInput() = 0;
     // Frames on real time until the engine has quit, then the --screenshot and --dump-state
     // files. Returns the process exit code.
     virtual int Run(Engine& engine) = 0;

@@ -94,13 +94,16 @@ void SdlWindowBackend::Attach(Engine& engine) {
         std::make_unique<GlRenderer>(*this, m_Config.screenWidth, m_Config.screenHeight);
     m_Renderer = renderer.get();
     engine.SetRenderer(std::move(renderer));
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_Window, &w, &h);
-    engine.SetInput(std::make_unique<SdlInput>(m_Config.screenWidth, m_Config.screenHeight, w, h));
     if (auto audio = SdlMixerAudio::Open()) {
         engine.SetAudio(std::move(audio));
     }
     AppServices::Install(std::make_unique<DesktopAppServices>());
+}
+
+std::unique_ptr<InputBackend> SdlWindowBackend::MakeInput() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return std::make_unique<SdlInput>(m_Config.screenWidth, m_Config.screenHeight, w, h);
 }
 
 int SdlWindowBackend::Run(Engine& engine) {

@@ -25,6 +25,7 @@ public:
 
     bool Open(const EngineConfig& config, const std::string& title) override;
     void Attach(Engine& engine) override;
+    std::unique_ptr<InputBackend> MakeInput() override;
     int Run(Engine& engine) override;
 
     glm::ivec2 DrawableSize() const override;

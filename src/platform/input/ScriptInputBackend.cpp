@@ -1,0 +1,62 @@
+#include "platform/input/ScriptInputBackend.h"
+
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+ScriptInputBackend::ScriptInputBackend(InputScript script, std::unique_ptr<InputBackend> inner)
+    : m_Script(std::move(script)), m_Inner(std::move(inner)) {}
+
+void ScriptInputBackend::Poll(AppEvents& events) {
+    if (m_Inner) {
+        m_Inner->Poll(events);
+    }
+    if (m_TapPending) {
+        m_TapPending = false;
+        m_Held = false;
+    } else {
+        const double now = Time::RealTimeSinceStartup();
+        while (m_Next < m_Script.commands.size() && m_Script.commands[m_Next].at <= now + 1e-9) {
+            const InputCommand& c = m_Script.commands[m_Next++];
+            switch (c.kind) {
+                case InputCommand::Kind::Hold:
+                    m_Held = true;
+                    m_X = c.x;
+                    m_Y = c.y;
+                    break;
+                case InputCommand::Kind::Tap:
+                    m_Held = true;
+                    m_TapPending = true;
+                    m_X = c.x;
+                    m_Y = c.y;
+                    break;
+                case InputCommand::Kind::Release:
+                    m_Held = false;
+                    break;
+                case InputCommand::Kind::Back:
+                    Input::PressBackKey();
+                    break;
+                case InputCommand::Kind::Pause:
+                    events.pause = true;
+                    break;
+                case InputCommand::Kind::Resume:
+                    events.resume = true;
+                    break;
+                case InputCommand::Kind::Quit:
+                    events.quit = true;
+                    break;
+            }
+            if (m_TapPending) {
+                break;  // the rest waits until the tap is up again
+            }
+        }
+    }
+    if (m_Held || m_TapPending) {
+        Input::SetPointer(true, {m_X, m_Y});
+    } else if (!m_Inner) {
+        Input::SetPointer(false, Input::PointerPosition());
+    }
+}
+
+}  // namespace engine
