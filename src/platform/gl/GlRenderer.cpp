@@ -10,7 +10,10 @@
 namespace engine {
 
 GlRenderer::GlRenderer(GlSurface& surface, int logicalWidth, int logicalHeight)
-    : m_Surface(surface), m_Width(logicalWidth), m_Height(logicalHeight) {}
+    : m_Surface(surface),
+      m_Width(logicalWidth),
+      m_Height(logicalHeight),
+      m_Pass(m_Shaders, m_Meshes, m_Textures, m_Instances) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -52,7 +55,33 @@ void GlRenderer::DrawPicture(const Viewport& vp) {
     glEnable(GL_SCISSOR_TEST);
     glClearColor(m_Background.r, m_Background.g, m_Background.b, m_Background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawNoCameraNotice(vp);
+    m_Cameras.clear();
+    if (m_Source) {
+        m_Source->Collect(*this, m_Cameras);
+    }
+    for (const CameraDraw& cam : m_Cameras) {
+        // The camera's part of the picture, in GL pixels.
+        const int x = vp.x + static_cast<int>(std::lround(cam.viewport.x * vp.width));
+        const int y = vp.y + static_cast<int>(std::lround(cam.viewport.y * vp.height));
+        const int w = std::max(1, static_cast<int>(std::lround(cam.viewport.z * vp.width)));
+        const int h = std::max(1, static_cast<int>(std::lround(cam.viewport.w * vp.height)));
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        if (cam.clear == CameraClear::Background) {
+            glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clear == CameraClear::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (cam.list) {
+            m_Pass.Draw(*cam.list, cam.camera, cam.light, m_Stats);
+        }
+    }
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    if (m_Cameras.empty()) {
+        DrawNoCameraNotice(vp);
+    }
     glDisable(GL_SCISSOR_TEST);
     m_LastStats = m_Stats;
 }

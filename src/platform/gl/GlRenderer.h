@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer: draws the live scenes into the window's picture (the logical screen,
 // letterboxed in the drawable), then presents. The game sees the logical size only.
-// Without a camera in the scene it draws the background and says so on screen.
+// Cameras and what they see come from a RenderSource; without a camera it draws the
+// background and says so on screen.
 //
 // Main thread, GL context current for the renderer's whole life; destroy while the context is
 // alive. RenderFrame reads the scene graph and changes nothing in it, so drawing a frame twice
@@ -9,11 +10,14 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 #include "platform/gl/GlMesh.h"
+#include "platform/gl/GlScenePass.h"
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/GlSurface.h"
 #include "platform/gl/GlTexture.h"
+#include "platform/gl/RenderSource.h"
 #include "platform/gl/TextRasterizer.h"
 #include "platform/render/Renderer.h"
 
@@ -30,6 +34,9 @@ public:
 
     // Draws the current scene once more, offscreen at the logical size, and writes it as PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
+    // Where the frame's cameras and draw lists come from; none: the background and a note.
+    void SetSource(std::unique_ptr<RenderSource> source) { m_Source = std::move(source); }
+    RenderSource* Source() const { return m_Source.get(); }
     // Figures of the last RenderFrame.
     const DrawStats& LastFrameStats() const { return m_LastStats; }
 
@@ -61,6 +68,9 @@ private:
     GlTextureCache m_Textures;
     TextRasterizer m_Text;
     GlInstanceBuffer m_Instances;
+    GlScenePass m_Pass;
+    std::unique_ptr<RenderSource> m_Source;
+    std::vector<CameraDraw> m_Cameras;
     DrawStats m_Stats;
     DrawStats m_LastStats;
     float m_PixelsPerUnit = 1.0f;  // drawable pixels per logical pixel in the current pass
