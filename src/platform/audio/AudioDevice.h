@@ -2,6 +2,10 @@
 // The sound output: voices that play a clip once or looping. The SDL_mixer backend makes noise;
 // the null backend keeps a voice "playing" for its clip's length, on real time, so game logic
 // that waits for a sound behaves the same headless. Main thread only.
+//
+// A voice that ended, was stopped or never existed reads as not playing; a paused voice reads
+// as not playing until it is unpaused, and then plays the rest of its length. Voice numbers are
+// never reused.
 #include <string>
 #include <unordered_map>
 
@@ -32,13 +36,13 @@ public:
 private:
     struct VoiceState {
         std::string clip;
-        double remaining;
+        double end;        // real time at which it stops (not looping, not paused)
+        double remaining;  // while paused
         bool loop;
         bool paused;
     };
     std::unordered_map<Voice, VoiceState> m_Voices;
     Voice m_Next = 1;
-    double m_LastTime = -1.0;
 };
 
 }  // namespace engine

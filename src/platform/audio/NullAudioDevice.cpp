@@ -1,39 +1,48 @@
 #include "platform/audio/AudioDevice.h"
+#include "platform/time/Time.h"
 
 namespace engine {
+
+// Times come from the engine clock at the call, so a voice started during a frame plays its
+// whole length from that frame's time on, not from the previous frame's.
 
 AudioDevice::Voice NullAudioDevice::Play(const std::string& clipPath, float lengthSeconds,
                                          bool loop, float /*volume*/) {
     const Voice v = m_Next++;
-    m_Voices[v] = VoiceState{clipPath, lengthSeconds > 0.0f ? lengthSeconds : 0.0, loop, false};
+    const double length = lengthSeconds > 0.0f ? lengthSeconds : 0.0;
+    m_Voices[v] = VoiceState{clipPath, Time::RealTimeSinceStartup() + length, length, loop, false};
     return v;
 }
 
 void NullAudioDevice::SetPaused(Voice voice, bool paused) {
     auto it = m_Voices.find(voice);
-    if (it != m_Voices.end()) {
-        it->second.paused = paused;
+    if (it == m_Voices.end() || it->second.paused == paused) {
+        return;
     }
+    VoiceState& v = it->second;
+    const double now = Time::RealTimeSinceStartup();
+    if (paused) {
+        v.remaining = v.end - now;
+    } else {
+        v.end = now + v.remaining;
+    }
+    v.paused = paused;
 }
 
 bool NullAudioDevice::IsPlaying(Voice voice) const {
     auto it = m_Voices.find(voice);
-    return it != m_Voices.end() && !it->second.paused;
+    return it != m_Voices.end() && !it->second.paused &&
+           (it->second.loop || Time::RealTimeSinceStartup() < it->second.end);
 }
 
 void NullAudioDevice::Update(double realTime) {
-    const double dt = m_LastTime < 0.0 ? 0.0 : realTime - m_LastTime;
-    m_LastTime = realTime;
     for (auto it = m_Voices.begin(); it != m_Voices.end();) {
-        VoiceState& v = it->second;
-        if (!v.paused && !v.loop) {
-            v.remaining -= dt;
-            if (v.remaining <= 0.0) {
-                it = m_Voices.erase(it);
-                continue;
-            }
+        const VoiceState& v = it->second;
+        if (!v.paused && !v.loop && realTime >= v.end) {
+            it = m_Voices.erase(it);
+        } else {
+            ++it;
         }
-        ++it;
     }
 }
 

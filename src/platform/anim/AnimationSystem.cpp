@@ -1,0 +1,30 @@
+// Advances every animation player of an active object: on game time in the frame's animation
+// step, or per fixed step for players that move physics bodies.
+#include "platform/anim/Animation.h"
+#include "platform/app/EngineSystem.h"
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+class AnimationSystem : public EngineSystem {
+public:
+    void FixedStep(float dt) override { Step(dt, true); }
+    void Animate(float gameDt, float /*realDt*/) override { Step(gameDt, false); }
+
+private:
+    static void Step(float dt, bool physics) {
+        Animation::All().ForEach([&](Animation* a) {
+            if (a->AnimatePhysics() == physics && a->GetGameObject()->ActiveInHierarchy()) {
+                a->Advance(dt);
+            }
+        });
+    }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_SYSTEM(AnimationSystem, 200);
+
+}  // namespace engine
