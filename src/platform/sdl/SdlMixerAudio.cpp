@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/storage/Resources.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 namespace {
@@ -88,7 +89,8 @@ int SdlMixerAudio::StartChannel(Mix_Chunk* chunk, bool loop) {
 AudioDevice::Voice SdlMixerAudio::Play(const std::string& clipPath, float lengthSeconds, bool loop,
                                        float volume) {
     const Voice voice = m_Next++;
-    VoiceState state{-1, lengthSeconds > 0.0f ? lengthSeconds : 0.0, loop, false};
+    const double length = lengthSeconds > 0.0f ? lengthSeconds : 0.0;
+    VoiceState state{-1, Time::RealTimeSinceStartup() + length, length, loop, false};
     if (Mix_Chunk* chunk = Clip(clipPath)) {
         const int channel = StartChannel(chunk, loop);
         if (channel >= 0 && static_cast<size_t>(channel) < m_ChannelOwner.size()) {
@@ -131,9 +133,17 @@ void SdlMixerAudio::SetPaused(Voice voice, bool paused) {
     if (it == m_Voices.end() || it->second.paused == paused) {
         return;
     }
-    it->second.paused = paused;
-    if (ChannelIsMine(it->second, voice)) {
-        (paused ? Mix_Pause : Mix_Resume)(it->second.channel);
+    VoiceState& v = it->second;
+    v.paused = paused;
+    if (ChannelIsMine(v, voice)) {
+        (paused ? Mix_Pause : Mix_Resume)(v.channel);
+    } else if (v.channel < 0) {
+        const double now = Time::RealTimeSinceStartup();
+        if (paused) {
+            v.remaining = v.end - now;
+        } else {
+            v.end = now + v.remaining;
+        }
     }
 }
 
@@ -144,22 +154,17 @@ bool SdlMixerAudio::IsPlaying(Voice voice) const {
     }
     const VoiceState& v = it->second;
     if (v.channel < 0) {
-        return v.loop || v.remaining > 0.0;
+        return v.loop || Time::RealTimeSinceStartup() < v.end;
     }
     return ChannelIsMine(v, voice) && Mix_Playing(v.channel) != 0;
 }
 
 void SdlMixerAudio::Update(double realTime) {
-    const double dt = m_LastTime < 0.0 ? 0.0 : realTime - m_LastTime;
-    m_LastTime = realTime;
     for (auto it = m_Voices.begin(); it != m_Voices.end();) {
         VoiceState& v = it->second;
         bool over = false;
         if (v.channel < 0) {
-            if (!v.paused && !v.loop) {
-                v.remaining -= dt;
-                over = v.remaining <= 0.0;
-            }
+            over = !v.paused && !v.loop && realTime >= v.end;
         } else {
             over = !ChannelIsMine(v, it->first) || Mix_Playing(v.channel) == 0;
             if (over && ChannelIsMine(v, it->first)) {

@@ -39,8 +39,10 @@ public:
 
 private:
     struct VoiceState {
-        int channel;       // -1: a silent stand-in for a clip that could not be loaded
-        double remaining;  // silent voices only
+        int channel;  // -1: a silent stand-in for a clip that could not be loaded
+        // Silent voices only, on the engine's real-time clock as the null device keeps them.
+        double end;
+        double remaining;  // while paused
         bool loop;
         bool paused;
     };
@@ -54,7 +56,6 @@ private:
     std::vector<Voice> m_ChannelOwner;                    // the voice on each channel, 0 when none
     std::unordered_map<std::string, Mix_Chunk*> m_Clips;  // nullptr: known to be missing
     Voice m_Next = 1;
-    double m_LastTime = -1.0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/storage/Resources.h"
+#include "platform/time/Time.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -58,6 +59,7 @@ protected:
         WriteWav(m_Root / "sound" / "beep.wav", kClipSeconds);
         std::ofstream(m_Root / "sound" / "broken.wav") << "RIFF, but not really";
         Resources::SetRoot(m_Root);
+        Time::Reset();
         m_Audio = SdlMixerAudio::Open();
         ASSERT_NE(m_Audio, nullptr);
     }
@@ -66,20 +68,22 @@ protected:
         Resources::SetRoot({});
         fs::remove_all(m_Root);
     }
-    // Real time passes; the device is told, as the engine does once a frame.
+    // Real time passes on the clock and the engine's frame clock; the device is told, as the
+    // engine does once a frame.
     void Wait(double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        m_Now += seconds;
-        m_Audio->Update(m_Now);
+        Advance(seconds);
+    }
+    void Advance(double seconds) {
+        Time::BeginFrame(static_cast<float>(seconds));
+        m_Audio->Update(Time::RealTimeSinceStartup());
     }
 
     fs::path m_Root;
     std::unique_ptr<SdlMixerAudio> m_Audio;
-    double m_Now = 0.0;
 };
 
 TEST_F(SdlMixerAudioTest, OverlappingPlaysEachGetAVoiceAndEndWithTheClip) {
-    m_Audio->Update(m_Now);
     const auto a = m_Audio->Play("sound/beep", 0.15f, false, 1.0f);  // extension found
     const auto b = m_Audio->Play("sound/beep.wav", 0.15f, false, 0.5f);
     const auto c = m_Audio->Play("sound/beep", 0.15f, false, 1.0f);
@@ -131,8 +135,6 @@ TEST_F(SdlMixerAudioTest, LoopPauseAndStop) {
 
 TEST_F(SdlMixerAudioTest, MissingAndBrokenClipsPlaySilenceForTheirLength) {
     for (const char* clip : {"sound/nothing", "sound/broken", "../outside"}) {
-        m_Now = 0.0;
-        m_Audio->Update(m_Now);
         testing::internal::CaptureStderr();
         const auto first = m_Audio->Play(clip, 0.2f, false, 1.0f);
         const auto second = m_Audio->Play(clip, 0.2f, false, 1.0f);
@@ -140,9 +142,15 @@ TEST_F(SdlMixerAudioTest, MissingAndBrokenClipsPlaySilenceForTheirLength) {
         EXPECT_NE(said.find("silence"), std::string::npos) << clip << ": " << said;
         EXPECT_EQ(said.find("silence"), said.rfind("silence")) << clip << ": one message";
         EXPECT_TRUE(m_Audio->IsPlaying(first)) << clip;
-        m_Audio->Update(m_Now += 0.1);
+        Advance(0.1);
         EXPECT_TRUE(m_Audio->IsPlaying(second)) << clip;
-        m_Audio->Update(m_Now += 0.15);
+        m_Audio->SetPaused(second, true);
+        Advance(0.15);
+        EXPECT_FALSE(m_Audio->IsPlaying(first)) << clip;
+        EXPECT_FALSE(m_Audio->IsPlaying(second)) << clip << ": paused";
+        m_Audio->SetPaused(second, false);
+        EXPECT_TRUE(m_Audio->IsPlaying(second)) << clip << ": the rest of its length";
+        Advance(0.15);
         EXPECT_FALSE(m_Audio->IsPlaying(first)) << clip;
         EXPECT_FALSE(m_Audio->IsPlaying(second)) << clip;
     }
