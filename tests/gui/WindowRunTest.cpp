@@ -49,15 +49,16 @@ protected:
             fs::remove_all(m_Dir);
         }
     }
-    // Runs the game in a 720x1280 virtual display; returns its exit status.
-    int RunGame(const std::string& args) {
+    // Runs the game in a 720x1280 virtual display with extra environment settings; returns its
+    // exit status.
+    int RunGame(const std::string& env, const std::string& args) {
         // The X and GL libraries keep caches for the process lifetime that the leak checker
         // would report; the dummy sound driver keeps the log free of sound-card noise.
         const std::string command =
             "xvfb-run -a -s '-screen 0 720x1280x24' env SDL_AUDIODRIVER=dummy "
-            "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 '" PUSHER_BINARY "' " +
-            args + " --data-dir '" + (m_Dir / "data").string() + "' > '" +
-            (m_Dir / "log.txt").string() + "' 2>&1";
+            "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " +
+            env + " '" PUSHER_BINARY "' " + args + " --data-dir '" + (m_Dir / "data").string() +
+            "' > '" + (m_Dir / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -65,30 +66,91 @@ protected:
     fs::path m_Dir;
 };
 
-TEST_F(WindowRunTest, RunsInAWindowAndSavesANonBlankScreenshot) {
+// Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
+// unlit and lit shapes whose colours the screenshot must show at the places the content puts
+// them: +x to the right, the culling mask honoured, the viewport and clear colour honoured.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "FieldCamera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "clearFlags": "color", "backgroundColor": [0, 0, 1, 1],
+     "cullingMask": -33}]},
+  {"name": "CornerCamera", "position": [0, -3.5, -5], "components": [
+    {"type": "Camera", "depth": 1, "clearFlags": "color", "backgroundColor": [1, 1, 0, 1],
+     "viewport": [0.75, 0.75, 0.25, 0.25], "cullingMask": 32}]},
+  {"name": "red", "scale": [2, 2, 2], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "red"}]},
+  {"name": "green", "position": [-2, 0, 0], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "green"}]},
+  {"name": "ball", "position": [-2, 3, 0], "components": [
+    {"type": "MeshRenderer", "mesh": "sphere", "material": "white_lit"}]},
+  {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]}
+]})";
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
+    const fs::path assets = m_Dir / "assets";
+    Write(assets / "scenes" / "GuiScene.json", kScene);
+    Write(assets / "materials" / "red.json", R"({"shader": "unlit", "color": [1, 0, 0, 1]})");
+    Write(assets / "materials" / "green.json", R"({"shader": "unlit", "color": [0, 1, 0, 1]})");
+    Write(assets / "materials" / "magenta.json", R"({"shader": "unlit", "color": [1, 0, 1, 1]})");
+    Write(assets / "materials" / "white_lit.json",
+          R"({"shader": "Legacy Shaders/Diffuse", "color": [1, 1, 1, 1]})");
     const fs::path shot = m_Dir / "shot.png";
-    ASSERT_EQ(RunGame("--seconds 2 --screenshot '" + shot.string() + "'"), 0)
+    ASSERT_EQ(RunGame("PUSHER_ASSETS='" + assets.string() + "'",
+                      "--scene GuiScene --screen 540x960 --seconds 1 --screenshot '" +
+                          shot.string() + "'"),
+              0)
         << ReadFile(m_Dir / "log.txt");
     const std::string log = ReadFile(m_Dir / "log.txt");
     EXPECT_EQ(log.find("running headless"), std::string::npos) << log;
 
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
     ASSERT_NE(pixels, nullptr) << "no screenshot: " << log;
     // The picture has the logical size, whatever the window's.
-    EXPECT_EQ(w, 1080);
-    EXPECT_EQ(h, 1920);
-    size_t differing = 0, lit = 0;
-    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = pixels + i * 4;
-        differing += (std::abs(p[0] - pixels[0]) + std::abs(p[1] - pixels[1]) +
-                      std::abs(p[2] - pixels[2])) > 48;
-        lit += (p[0] + p[1] + p[2]) > 0;
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
+    // x from the left, y from the top, as image viewers count.
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const auto near = [](Rgb a, Rgb b) {
+        return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+    };
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"red box in the middle", 270, 480, {255, 0, 0}},
+        {"green box left of it", 104, 480, {0, 255, 0}},
+        {"background, lower left", 10, 950, {0, 0, 255}},
+        {"layer 5 hidden from the field camera", 270, 771, {0, 0, 255}},
+        {"corner camera's own background", 410, 5, {255, 255, 0}},
+        {"layer 5 seen by the corner camera", 472, 120, {255, 0, 255}},
+    };
+    for (const Probe& p : probes) {
+        const Rgb got = at(p.x, p.y);
+        EXPECT_TRUE(near(got, p.expected))
+            << p.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
+    // The lit ball: shaded (neither full white nor background), neutral grey.
+    const Rgb ball = at(104, 230);
+    EXPECT_GT(ball.r, 100);
+    EXPECT_LT(ball.r, 250);
+    EXPECT_NEAR(ball.r, ball.g, 12);
+    EXPECT_GT(ball.b, 80) << "not the blue background";
     stbi_image_free(pixels);
-    EXPECT_GT(lit, count / 2) << "mostly black";
-    EXPECT_GT(differing, 500u) << "one flat colour";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneRenderSource.h"
 #include "platform/sdl/DesktopAppServices.h"
 #include "platform/sdl/LogicalView.h"
 #include "platform/sdl/SdlInput.h"
@@ -92,6 +93,7 @@ bool SdlWindowBackend::Open(const EngineConfig& config, const std::string& title
 void SdlWindowBackend::Attach(Engine& engine) {
     auto renderer =
         std::make_unique<GlRenderer>(*this, m_Config.screenWidth, m_Config.screenHeight);
+    renderer->SetSource(std::make_unique<SceneRenderSource>());
     m_Renderer = renderer.get();
     engine.SetRenderer(std::move(renderer));
     if (auto audio = SdlMixerAudio::Open()) {

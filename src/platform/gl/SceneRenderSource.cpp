@@ -1,0 +1,130 @@
+#include "platform/gl/SceneRenderSource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+// "Unlit/Transparent Cutout" -> unlit, transparent, cutout.
+std::vector<std::string> Words(std::string_view s) {
+    std::vector<std::string> words(1);
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c)) {
+            words.back() += static_cast<char>(std::tolower(c));
+        } else if (!words.back().empty()) {
+            words.emplace_back();
+        }
+    }
+    return words;
+}
+
+bool HasAny(const std::vector<std::string>& words, std::initializer_list<std::string_view> set) {
+    return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+        return std::find(set.begin(), set.end(), w) != set.end();
+    });
+}
+
+CameraClear ClearFor(ClearFlags flags) {
+    switch (flags) {
+        case ClearFlags::Skybox:
+        case ClearFlags::Color:
+            return CameraClear::Background;
+        case ClearFlags::Depth:
+            return CameraClear::DepthOnly;
+        case ClearFlags::Nothing:
+            return CameraClear::Nothing;
+    }
+    return CameraClear::Background;
+}
+
+}  // namespace
+
+Shading SceneRenderSource::ShadingFor(std::string_view shader) {
+    const auto words = Words(shader);
+    if (HasAny(words, {"unlit"})) {
+        return Shading::Unlit;
+    }
+    return HasAny(words, {"lit", "diffuse", "standard", "specular", "bumped"}) ? Shading::Lit
+                                                                               : Shading::Unlit;
+}
+
+bool SceneRenderSource::IsTransparent(std::string_view shader, float alpha) {
+    return alpha < 0.999f ||
+           HasAny(Words(shader), {"transparent", "alpha", "fade", "cutout", "additive", "particle",
+                                  "particles", "sprite", "sprites", "ui"});
+}
+
+void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& cameras) {
+    const std::vector<Camera*> active = Camera::ActiveCameras();
+    if (active.empty()) {
+        return;
+    }
+    m_Visible.clear();
+    std::vector<MeshRenderer*> found;
+    SceneManager::Get().ForEachObject([&](GameObject* g) {
+        if (!g->ActiveInHierarchy() || g->IsDestroyed()) {
+            return;
+        }
+        found.clear();
+        g->GetComponents(found);
+        for (MeshRenderer* r : found) {
+            if (r->IsEnabled() && !r->Mesh().empty()) {
+                if (auto shape = PrimitiveFromName(r->Mesh())) {
+                    m_Visible.push_back({r, *shape, g->Layer()});
+                }
+            }
+        }
+    });
+
+    while (m_Lists.size() < active.size()) {
+        m_Lists.push_back(std::make_unique<DrawList>());
+    }
+    for (size_t c = 0; c < active.size(); ++c) {
+        const Camera& cam = *active[c];
+        DrawList& list = *m_Lists[c];
+        list.Clear();
+        for (const Visible& v : m_Visible) {
+            if (!cam.SeesLayer(v.layer)) {
+                continue;
+            }
+            const Material* m = v.renderer->SharedMaterial().get();
+            DrawItem item;
+            item.mesh = v.mesh;
+            item.model = v.renderer->GetTransform().LocalToWorld();
+            if (m) {
+                item.shading = ShadingFor(m->Shader());
+                item.colour = m->Color();
+                item.transparent = IsTransparent(m->Shader(), m->Color().a);
+                if (auto tex = m->GetTexture(); tex && tex->IsValid()) {
+                    item.texture = &renderer.Textures().Get(tex->Path());
+                }
+                const glm::vec2 scale = m->GetTextureScale();
+                const glm::vec2 offset = m->GetTextureOffset();
+                item.mainTexScaleOffset = {scale.x, scale.y, offset.x, offset.y};
+            } else {
+                item.shading = Shading::Unlit;
+            }
+            list.Add(item);
+        }
+        CameraDraw draw;
+        draw.camera.viewProjection = cam.ProjectionMatrix() * cam.ViewMatrix();
+        draw.camera.eye = cam.GetTransform().Position();
+        draw.viewport = cam.Viewport();
+        draw.clear = ClearFor(cam.GetClearFlags());
+        draw.background = cam.BackgroundColor();
+        draw.list = &list;
+        cameras.push_back(draw);
+    }
+}
+
+}  // namespace engine

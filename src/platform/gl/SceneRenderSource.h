@@ -1,0 +1,37 @@
+#pragma once
+// The frame as the scene graph describes it: every active camera, lowest depth first, with the
+// mesh renderers on the layers of its culling mask. The words of a material's shader name
+// ("Unlit/Transparent", "Legacy Shaders/Diffuse") pick the shading: "unlit" and unknown names
+// draw unlit; "lit", "diffuse", "standard", "specular" or "bumped" draw lit. "transparent",
+// "alpha", "fade", "cutout", "additive", "particle(s)", "sprite(s)" or "ui", and any colour with
+// alpha below 1, blend after the opaque ones, farthest first.
+//
+// Main thread; reads the scene and its materials, changes nothing.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/gl/RenderSource.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+class SceneRenderSource : public RenderSource {
+public:
+    void Collect(GlRenderer& renderer, std::vector<CameraDraw>& cameras) override;
+
+    static Shading ShadingFor(std::string_view shader);
+    static bool IsTransparent(std::string_view shader, float alpha);
+
+private:
+    struct Visible {
+        MeshRenderer* renderer;
+        PrimitiveShape mesh;
+        int layer;
+    };
+    std::vector<Visible> m_Visible;
+    std::vector<std::unique_ptr<DrawList>> m_Lists;  // one per camera, reused
+};
+
+}  // namespace engine
