@@ -1,7 +1,8 @@
 // What drawing costs under Mesa's software rasterizer at 720x1280: frame time (mean, p99),
-// draw calls and triangles per frame for a cabinet with N coins drawn instanced, and the time
-// from main() to the first frame on screen. Needs a display: without one it runs itself again
-// under xvfb-run, or says it skipped. `bench_render FILE` also saves the last picture.
+// draw calls and triangles per frame for a cabinet scene with N coins (mesh renderers in three
+// materials, drawn instanced), and the time from main() to the first frame on screen. Needs a
+// display: without one it runs itself again under xvfb-run, or says it skipped. `bench_render FILE`
+// also saves the last picture.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -10,12 +11,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <glm/gtc/matrix_transform.hpp>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/app/Engine.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/core/SceneManager.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneRenderSource.h"
+#include "platform/storage/Resources.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -24,6 +31,7 @@ namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr int kWarmupFrames = 20, kFrames = 200;
+constexpr int kCoinCounts[] = {0, 300, 1000, 3000};
 
 class BenchWindow : public GlSurface {
 public:
@@ -66,84 +74,60 @@ private:
     SDL_GLContext m_Context = nullptr;
 };
 
-// The cabinet as the game frames it: a field camera looking down at the pusher shelf, coins
-// in piles on it, then a UI camera with a few counters on top.
-class CoinFieldSource : public RenderSource {
-public:
-    explicit CoinFieldSource(int coins) : m_Coins(coins) {}
-
-    void Collect(GlRenderer& renderer, std::vector<CameraDraw>& cameras) override {
-        m_Field.Clear();
-        m_Ui.Clear();
-        const auto box = [&](glm::vec3 at, glm::vec3 size, glm::vec4 colour) {
-            DrawItem d;
-            d.mesh = PrimitiveShape::Box;
-            d.colour = colour;
-            d.model = glm::scale(glm::translate(glm::mat4(1.0f), at), size);
-            m_Field.Add(d);
-        };
-        box({0, -0.5f, 4}, {8, 1, 16}, {0.3f, 0.25f, 0.4f, 1});    // floor
-        box({0, 0.6f, 0}, {7, 1.2f, 5}, {0.7f, 0.7f, 0.75f, 1});   // pusher
-        box({-4.2f, 1, 4}, {0.4f, 3, 16}, {0.5f, 0.2f, 0.3f, 1});  // side walls
-        box({4.2f, 1, 4}, {0.4f, 3, 16}, {0.5f, 0.2f, 0.3f, 1});
-        const glm::vec4 tints[3] = {{1, 0.8f, 0.2f, 1}, {0.8f, 0.8f, 0.85f, 1}, {1, 0.5f, 0.3f, 1}};
-        for (int i = 0; i < m_Coins; ++i) {
-            // Rows of piles across the shelf, a few coins high.
-            const int pile = i / 4, level = i % 4;
-            const float x = -3.2f + 0.55f * static_cast<float>(pile % 12);
-            const float z = 1.0f + 0.55f * static_cast<float>((pile / 12) % 22);
-            DrawItem coin;
-            coin.mesh = PrimitiveShape::Cylinder;
-            coin.colour = tints[i % 3];
-            coin.model = glm::rotate(
-                glm::scale(glm::translate(glm::mat4(1.0f),
-                                          {x, 0.1f + 0.2f * static_cast<float>(level), z}),
-                           {0.5f, 0.1f, 0.5f}),
-                0.05f * static_cast<float>(level), glm::vec3(1, 0, 0));
-            m_Field.Add(coin);
-        }
-        CameraDraw field;
-        const glm::mat4 pose = glm::inverse(
-            glm::lookAtLH(glm::vec3(0, 9, 17), glm::vec3(0, 0, 4), glm::vec3(0, 1, 0)));
-        field.camera.viewProjection =
-            glm::perspective(glm::radians(45.0f), float(kWidth) / float(kHeight), 0.3f, 100.0f) *
-            CameraViewMatrix(pose);
-        field.camera.eye = glm::vec3(pose[3]);
-        field.background = {0.1f, 0.12f, 0.2f, 1};
-        field.list = &m_Field;
-        cameras.push_back(field);
-
-        for (int i = 0; i < 4; ++i) {
-            const std::string text =
-                "[#ffcc00]" + std::to_string(1000 + i * 37) + "[#ffffff] coins";
-            if (const GlTexture* t = renderer.Text().Get(text, 36, glm::vec3(1.0f))) {
-                DrawItem label;
-                label.mesh = PrimitiveShape::Quad;
-                label.shading = Shading::Unlit;
-                label.texture = t;
-                label.transparent = true;
-                label.model = glm::scale(
-                    glm::translate(glm::mat4(1.0f),
-                                   {180.0f + 360.0f * (i % 2), 1220.0f - 60.0f * (i / 2), 0.0f}),
-                    {float(t->Width()), float(t->Height()), 1.0f});
-                m_Ui.Add(label);
-            }
-        }
-        CameraDraw ui;
-        ui.camera.viewProjection =
-            glm::ortho(0.0f, float(kWidth), 0.0f, float(kHeight), -1.0f, 1.0f);
-        ui.camera.mirrored = false;
-        ui.camera.sortTransparentByDistance = false;
-        ui.clear = CameraClear::DepthOnly;
-        ui.list = &m_Ui;
-        cameras.push_back(ui);
+// The cabinet as the game frames it, as a scene file: a field camera looking down at the
+// pusher shelf, and coins in piles on it in three materials.
+std::string CoinScene(int coins) {
+    std::string json = R"({"objects": [
+  {"name": "FieldCamera", "position": [0, 9, 17], "rotation": [28, 180, 0], "components": [
+    {"type": "Camera", "fieldOfView": 45, "clearFlags": "color",
+     "backgroundColor": [0.1, 0.12, 0.2, 1]}]},
+  {"name": "floor", "position": [0, -0.5, 4], "scale": [8, 1, 16], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "floor"}]},
+  {"name": "pusher", "position": [0, 0.6, 0], "scale": [7, 1.2, 5], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "pusher"}]},
+  {"name": "wall_l", "position": [-4.2, 1, 4], "scale": [0.4, 3, 16], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "wall"}]},
+  {"name": "wall_r", "position": [4.2, 1, 4], "scale": [0.4, 3, 16], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "material": "wall"}]})";
+    for (int i = 0; i < coins; ++i) {
+        // Rows of piles across the shelf, four coins high.
+        const int pile = i / 4, level = i % 4;
+        char node[320];
+        std::snprintf(node, sizeof node,
+                      R"(,
+  {"name": "neo", "tag": "t_coin", "position": [%.2f, %.2f, %.2f], "rotation": [%d, 0, 0],
+   "scale": [0.5, 0.1, 0.5], "components": [
+    {"type": "MeshRenderer", "mesh": "cylinder", "material": "coin%d"}]})",
+                      -3.2 + 0.55 * (pile % 12), 0.1 + 0.2 * level, 1.0 + 0.55 * ((pile / 12) % 22),
+                      level * 3, i % 3);
+        json += node;
     }
+    return json + "]}";
+}
 
-private:
-    int m_Coins;
-    DrawList m_Field;
-    DrawList m_Ui;
-};
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// Content for the run, in a folder of its own.
+std::filesystem::path WriteContent() {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("bench_render." + std::to_string(::getpid()));
+    const char* materials[][2] = {
+        {"floor", "[0.3, 0.25, 0.4, 1]"}, {"pusher", "[0.7, 0.7, 0.75, 1]"},
+        {"wall", "[0.5, 0.2, 0.3, 1]"},   {"coin0", "[1, 0.8, 0.2, 1]"},
+        {"coin1", "[0.8, 0.8, 0.85, 1]"}, {"coin2", "[1, 0.5, 0.3, 1]"},
+    };
+    for (const auto& m : materials) {
+        WriteFile(root / "materials" / (std::string(m[0]) + ".json"),
+                  std::string(R"({"shader": "Legacy Shaders/Diffuse", "color": )") + m[1] + "}");
+    }
+    for (int coins : kCoinCounts) {
+        WriteFile(root / "scenes" / ("Coins" + std::to_string(coins) + ".json"), CoinScene(coins));
+    }
+    return root;
+}
 
 bool HasDisplayOrRelaunches(char** argv) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
@@ -183,19 +167,31 @@ int main(int argc, char** argv) {
     if (!window.Open()) {
         return 1;
     }
-    GlRenderer renderer(window, kWidth, kHeight);
-    renderer.SetSource(std::make_unique<CoinFieldSource>(300));
-    renderer.RenderFrame();
+    const auto content = WriteContent();
+    Resources::SetRoot(content);
+    EngineConfig config;
+    config.headless = true;
+    config.screenWidth = kWidth;
+    config.screenHeight = kHeight;
+    Engine engine(config);
+    SceneLoader::InstallAsSceneBuilder();
+    auto owned = std::make_unique<GlRenderer>(window, kWidth, kHeight);
+    GlRenderer& renderer = *owned;
+    renderer.SetSource(std::make_unique<SceneRenderSource>());
+    engine.SetRenderer(std::move(owned));
+
+    SceneManager::Get().LoadSceneNow("Coins300");
+    engine.Frame(1.0f / 60.0f);
     glFinish();
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("GL: %s, %s\n", glGetString(GL_RENDERER), glGetString(GL_VERSION));
-    std::printf("main() to first frame (window, context, shaders, fonts, 300 coins): %.1f ms\n",
+    std::printf("main() to first frame (window, context, shaders, scene of 300 coins): %.1f ms\n",
                 firstFrameMs);
-    std::printf("%8s %10s %10s %11s %12s\n", "coins", "mean ms", "p99 ms", "draw calls",
-                "triangles");
-    for (int coins : {0, 300, 1000, 3000}) {
-        renderer.SetSource(std::make_unique<CoinFieldSource>(coins));
+    std::printf("%8s %10s %10s %11s %12s   (render only, the scene walk included)\n", "coins",
+                "mean ms", "p99 ms", "draw calls", "triangles");
+    for (int coins : kCoinCounts) {
+        SceneManager::Get().LoadSceneNow("Coins" + std::to_string(coins));
         std::vector<double> ms;
         for (int f = 0; f < kWarmupFrames + kFrames; ++f) {
             const auto t0 = Clock::now();
@@ -212,8 +208,7 @@ int main(int argc, char** argv) {
         std::printf("%8d %10.2f %10.2f %11d %12lld\n", coins, mean, p99, s.drawCalls, s.triangles);
     }
     // bench_render FILE: the last picture, to look at.
-    if (argc > 1 && !renderer.SaveScreenshot(argv[1])) {
-        return 1;
-    }
-    return 0;
+    const bool saved = argc < 2 || renderer.SaveScreenshot(argv[1]);
+    std::filesystem::remove_all(content);
+    return saved ? 0 : 1;
 }

@@ -41,7 +41,9 @@ void DrawList::Prepare(const glm::vec3& eye, bool sortTransparentByDistance) {
             return !a.transparent;
         }
         if (!a.transparent) {
-            return OpaqueKey(a) < OpaqueKey(b);
+            // Nearest first inside a batch: hidden coins then fail the depth test early.
+            const auto ka = OpaqueKey(a), kb = OpaqueKey(b);
+            return ka != kb ? ka < kb : distance[ia] < distance[ib];
         }
         if (a.queue != b.queue) {
             return a.queue < b.queue;

@@ -2,8 +2,9 @@
 // What one camera draws in a frame, gathered before any GL call: each item is one mesh with
 // its material and pose. Opaque items are grouped into instanced batches by mesh, shading,
 // texture and texture scale/offset (colour travels per instance, so coins of one material in
-// many tints are one draw); transparent items are drawn after them, farthest first, and
-// consecutive ones that share a key still batch. Pure data, any thread.
+// many tints are one draw), nearest first inside a batch; transparent items are drawn after
+// them, farthest first, and consecutive ones that share a key still batch. Pure data, any
+// thread.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
