@@ -69,6 +69,8 @@ protected:
 // Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
 // unlit and lit shapes whose colours the screenshot must show at the places the content puts
 // them: +x to the right, the culling mask honoured, the viewport and clear colour honoured.
+// Over them an orthographic UI camera (one unit per logical pixel) with a sprite, a label with
+// a colour run and a sprite inside a panel that starts dismissed.
 constexpr const char* kScene = R"({"objects": [
   {"name": "FieldCamera", "position": [0, 0, -10], "components": [
     {"type": "Camera", "clearFlags": "color", "backgroundColor": [0, 0, 1, 1],
@@ -83,7 +85,18 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "ball", "position": [-2, 3, 0], "components": [
     {"type": "MeshRenderer", "mesh": "sphere", "material": "white_lit"}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
-    {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]}
+    {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
+  {"name": "UICamera", "position": [100, 0, -10], "components": [
+    {"type": "Camera", "orthographic": true, "orthographicSize": 480, "depth": 2,
+     "clearFlags": "depth", "cullingMask": 512}], "children": [
+    {"name": "badge", "layer": 9, "position": [-170, -380, 10], "components": [
+      {"type": "UISprite", "size": [100, 50], "color": [1, 0.5, 0, 1]}]},
+    {"name": "caption", "layer": 9, "position": [100, -380, 10], "components": [
+      {"type": "UILabel", "text": "[#00ff00]GO[#ffffff]AL", "characterSize": 60}]},
+    {"name": "ClosedPanel", "layer": 9, "position": [0, -250, 10], "components": [
+      {"type": "UIPanel", "startHidden": true}], "children": [
+      {"name": "inside", "layer": 9, "components": [
+        {"type": "UISprite", "size": [80, 80], "color": [1, 1, 1, 1]}]}]}]}
 ]})";
 
 void Write(const fs::path& file, const std::string& text) {
@@ -138,12 +151,25 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
         {"layer 5 hidden from the field camera", 270, 771, {0, 0, 255}},
         {"corner camera's own background", 410, 5, {255, 255, 0}},
         {"layer 5 seen by the corner camera", 472, 120, {255, 0, 255}},
+        {"UI sprite", 100, 860, {255, 128, 0}},
+        {"sprite of a dismissed panel", 270, 730, {0, 0, 255}},
     };
     for (const Probe& p : probes) {
         const Rgb got = at(p.x, p.y);
         EXPECT_TRUE(near(got, p.expected))
             << p.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
+    // The label: "GO" in green, "AL" in the label's white, around its centre (370, 860).
+    int green = 0, white = 0;
+    for (int y = 830; y < 890; ++y) {
+        for (int x = 290; x < 450; ++x) {
+            const Rgb p = at(x, y);
+            green += p.g > 200 && p.r < 80 && p.b < 80;
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    }
+    EXPECT_GT(green, 100);
+    EXPECT_GT(white, 100);
     // The lit ball: shaded (neither full white nor background), neutral grey.
     const Rgb ball = at(104, 230);
     EXPECT_GT(ball.r, 100);

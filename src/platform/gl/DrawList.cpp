@@ -25,13 +25,14 @@ bool DrawList::SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.transparent == b.transparent && OpaqueKey(a) == OpaqueKey(b);
 }
 
-void DrawList::Prepare(const glm::vec3& eye, bool sortTransparentByDistance) {
+void DrawList::Prepare(const glm::vec3& eye, const glm::vec3& forward,
+                       bool sortTransparentByDistance) {
     m_Order.resize(m_Items.size());
     std::iota(m_Order.begin(), m_Order.end(), 0u);
     std::vector<float> distance(m_Items.size());
     for (size_t i = 0; i < m_Items.size(); ++i) {
-        const glm::vec3 d = glm::vec3(m_Items[i].model[3]) - eye;
-        distance[i] = glm::dot(d, d);
+        // Depth along the view, as a flat UI layer needs: every sprite of it is equally far.
+        distance[i] = glm::dot(glm::vec3(m_Items[i].model[3]) - eye, forward);
     }
     // Stable: equal keys keep the order the scene gave them.
     std::stable_sort(m_Order.begin(), m_Order.end(), [&](uint32_t ia, uint32_t ib) {

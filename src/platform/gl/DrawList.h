@@ -40,10 +40,12 @@ public:
     size_t Size() const { return m_Items.size(); }
     const DrawItem& Item(size_t i) const { return m_Items[i]; }
 
-    // Sorts and groups for a camera at eye position `eye`. After it, Order() lists item
-    // indices in drawing order and Batches() splits that order into instanced draws. Without
-    // depth sorting (screen-space UI) transparent items keep queue, then insertion order.
-    void Prepare(const glm::vec3& eye, bool sortTransparentByDistance = true);
+    // Sorts and groups for a camera at `eye` looking along `forward` (unit length); distance is
+    // depth along that axis. After it, Order() lists item indices in drawing order and
+    // Batches() splits that order into instanced draws. Equal depths keep insertion order;
+    // without depth sorting transparent items keep queue, then insertion order.
+    void Prepare(const glm::vec3& eye, const glm::vec3& forward,
+                 bool sortTransparentByDistance = true);
     const std::vector<uint32_t>& Order() const { return m_Order; }
     const std::vector<DrawBatch>& Batches() const { return m_Batches; }
 

@@ -37,6 +37,8 @@ public:
     // Where the frame's cameras and draw lists come from; none: the background and a note.
     void SetSource(std::unique_ptr<RenderSource> source) { m_Source = std::move(source); }
     RenderSource* Source() const { return m_Source.get(); }
+    // Drawable pixels per logical pixel of the picture being drawn (during Collect).
+    float PictureScale() const { return m_PixelsPerUnit; }
     // Figures of the last RenderFrame.
     const DrawStats& LastFrameStats() const { return m_LastStats; }
 

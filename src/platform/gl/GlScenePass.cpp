@@ -17,7 +17,7 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
     if (list.Size() == 0) {
         return;
     }
-    list.Prepare(camera.eye, camera.sortTransparentByDistance);
+    list.Prepare(camera.eye, camera.forward, camera.sortTransparentByDistance);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (camera.mirrored) {

@@ -16,6 +16,7 @@ namespace engine {
 struct PassCamera {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 eye{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};  // world direction the camera looks along
     // World cameras mirror z on the way to GL (content is left-handed), which turns the
     // winding of front faces clockwise; screen-space passes neither mirror nor cull.
     bool mirrored = true;

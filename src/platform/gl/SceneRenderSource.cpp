@@ -10,6 +10,8 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISprite.h"
 
 namespace engine {
 namespace {
@@ -64,28 +66,71 @@ bool SceneRenderSource::IsTransparent(std::string_view shader, float alpha) {
                                   "particles", "sprite", "sprites", "ui"});
 }
 
+void SceneRenderSource::Gather() {
+    m_Visible.clear();
+    SceneManager::Get().ForEachObject([this](GameObject* g) {
+        if (!g->ActiveInHierarchy() || g->IsDestroyed()) {
+            return;
+        }
+        bool any = false;
+        for (size_t i = 0; i < g->ComponentCount(); ++i) {
+            Component* c = g->ComponentAt(i);
+            if (c->IsDestroyed()) {
+                continue;
+            }
+            Visible v{Kind::Mesh, c, PrimitiveShape::Quad, g->Layer(), {}};
+            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+                auto shape = PrimitiveFromName(r->Mesh());
+                if (!r->IsEnabled() || !shape) {
+                    continue;
+                }
+                v.mesh = *shape;
+            } else if (dynamic_cast<UISprite*>(c)) {
+                v.kind = Kind::Sprite;
+            } else if (dynamic_cast<UILabel*>(c)) {
+                v.kind = Kind::Label;
+            } else {
+                continue;
+            }
+            if (!any) {
+                any = true;
+                v.panel = PanelVisualOf(*g);
+            } else {
+                v.panel = m_Visible.back().panel;
+            }
+            m_Visible.push_back(v);
+        }
+    });
+}
+
+std::optional<DrawItem> SceneRenderSource::MeshItem(const Visible& v, GlRenderer& renderer) const {
+    auto* r = static_cast<MeshRenderer*>(v.component);
+    const Material* m = r->SharedMaterial().get();
+    DrawItem item;
+    item.mesh = v.mesh;
+    item.model = v.panel.matrix * r->GetTransform().LocalToWorld();
+    item.shading = Shading::Unlit;
+    if (m) {
+        item.shading = ShadingFor(m->Shader());
+        item.colour = m->Color();
+        if (auto tex = m->GetTexture(); tex && tex->IsValid()) {
+            item.texture = &renderer.Textures().Get(tex->Path());
+        }
+        const glm::vec2 scale = m->GetTextureScale();
+        const glm::vec2 offset = m->GetTextureOffset();
+        item.mainTexScaleOffset = {scale.x, scale.y, offset.x, offset.y};
+    }
+    item.colour.a *= v.panel.alpha;
+    item.transparent = IsTransparent(m ? m->Shader() : "", item.colour.a);
+    return item;
+}
+
 void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& cameras) {
     const std::vector<Camera*> active = Camera::ActiveCameras();
     if (active.empty()) {
         return;
     }
-    m_Visible.clear();
-    std::vector<MeshRenderer*> found;
-    SceneManager::Get().ForEachObject([&](GameObject* g) {
-        if (!g->ActiveInHierarchy() || g->IsDestroyed()) {
-            return;
-        }
-        found.clear();
-        g->GetComponents(found);
-        for (MeshRenderer* r : found) {
-            if (r->IsEnabled() && !r->Mesh().empty()) {
-                if (auto shape = PrimitiveFromName(r->Mesh())) {
-                    m_Visible.push_back({r, *shape, g->Layer()});
-                }
-            }
-        }
-    });
-
+    Gather();
     while (m_Lists.size() < active.size()) {
         m_Lists.push_back(std::make_unique<DrawList>());
     }
@@ -97,28 +142,27 @@ void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& c
             if (!cam.SeesLayer(v.layer)) {
                 continue;
             }
-            const Material* m = v.renderer->SharedMaterial().get();
-            DrawItem item;
-            item.mesh = v.mesh;
-            item.model = v.renderer->GetTransform().LocalToWorld();
-            if (m) {
-                item.shading = ShadingFor(m->Shader());
-                item.colour = m->Color();
-                item.transparent = IsTransparent(m->Shader(), m->Color().a);
-                if (auto tex = m->GetTexture(); tex && tex->IsValid()) {
-                    item.texture = &renderer.Textures().Get(tex->Path());
-                }
-                const glm::vec2 scale = m->GetTextureScale();
-                const glm::vec2 offset = m->GetTextureOffset();
-                item.mainTexScaleOffset = {scale.x, scale.y, offset.x, offset.y};
-            } else {
-                item.shading = Shading::Unlit;
+            std::optional<DrawItem> item;
+            switch (v.kind) {
+                case Kind::Mesh:
+                    item = MeshItem(v, renderer);
+                    break;
+                case Kind::Sprite:
+                    item = SpriteItem(*static_cast<UISprite*>(v.component), v.panel, renderer);
+                    break;
+                case Kind::Label:
+                    item = LabelItem(*static_cast<UILabel*>(v.component), v.panel, cam,
+                                     renderer.PictureScale(), renderer);
+                    break;
             }
-            list.Add(item);
+            if (item) {
+                list.Add(*item);
+            }
         }
         CameraDraw draw;
         draw.camera.viewProjection = cam.ProjectionMatrix() * cam.ViewMatrix();
         draw.camera.eye = cam.GetTransform().Position();
+        draw.camera.forward = cam.GetTransform().Forward();
         draw.viewport = cam.Viewport();
         draw.clear = ClearFor(cam.GetClearFlags());
         draw.background = cam.BackgroundColor();

@@ -6,16 +6,21 @@
 // "alpha", "fade", "cutout", "additive", "particle(s)", "sprite(s)" or "ui", and any colour with
 // alpha below 1, blend after the opaque ones, farthest first.
 //
+// UI sprites and labels are drawn by the cameras that see their layer, blended in scene order
+// (see UiDrawItems.h).
+//
 // Main thread; reads the scene and its materials, changes nothing.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/gl/RenderSource.h"
+#include "platform/gl/UiDrawItems.h"
 
 namespace engine {
 
-class MeshRenderer;
+class Component;
 
 class SceneRenderSource : public RenderSource {
 public:
@@ -25,11 +30,16 @@ public:
     static bool IsTransparent(std::string_view shader, float alpha);
 
 private:
+    enum class Kind { Mesh, Sprite, Label };
     struct Visible {
-        MeshRenderer* renderer;
+        Kind kind;
+        Component* component;
         PrimitiveShape mesh;
         int layer;
+        PanelVisual panel;
     };
+    void Gather();
+    std::optional<DrawItem> MeshItem(const Visible& v, GlRenderer& renderer) const;
     std::vector<Visible> m_Visible;
     std::vector<std::unique_ptr<DrawList>> m_Lists;  // one per camera, reused
 };

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr long long kKeepFrames = 180;
+constexpr int kLargestSize = 512;
 
 std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth) {
     char head[64];
@@ -94,7 +95,7 @@ const GlTexture* TextRasterizer::Get(std::string_view text, int pixelSize, glm::
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
-    pixelSize = std::min(pixelSize, 512);
+    pixelSize = std::min(pixelSize, kLargestSize);
     const std::string key = CacheKey(text, pixelSize, colour, maxWidth);
     auto it = m_Cache.find(key);
     if (it == m_Cache.end()) {
@@ -102,6 +103,15 @@ const GlTexture* TextRasterizer::Get(std::string_view text, int pixelSize, glm::
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture.get();
+}
+
+int TextRasterizer::LineHeight(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kLargestSize);
+    TTF_Font* font = Font(FontFace::Latin, pixelSize);
+    if (!font) {
+        font = Font(FontFace::Cjk, pixelSize);
+    }
+    return font ? TTF_FontLineSkip(font) : 0;
 }
 
 void TextRasterizer::EndFrame() {
@@ -118,10 +128,10 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
                                                   glm::vec3 colour, int maxWidth) {
     // Lay out: lines of segments (one font and colour each), wrapped at maxWidth.
     std::vector<std::vector<Segment>> lines;
-    for (const TextLine& source : SplitTextRuns(text, colour)) {
+    for (const GlyphLine& source : SplitGlyphRuns(text, colour)) {
         lines.emplace_back();
         int x = 0;
-        for (const TextRun& run : source) {
+        for (const GlyphRun& run : source) {
             TTF_Font* font = Font(run.face, pixelSize);
             if (!font) {
                 font = Font(run.face == FontFace::Cjk ? FontFace::Latin : FontFace::Cjk, pixelSize);
@@ -149,21 +159,24 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
         }
     }
 
-    int lineHeight = 0, ascent = 0, width = 0;
+    // Lines are spaced by the main font; a taller CJK glyph gets room below the last line.
+    const int lineHeight = LineHeight(pixelSize);
+    int ascent = 0, descent = 0, width = 0;
     for (auto& line : lines) {
         int x = 0;
         for (Segment& s : line) {
             s.width = TextWidth(s.font, s.text);
             x += s.width;
-            lineHeight = std::max(lineHeight, TTF_FontLineSkip(s.font));
             ascent = std::max(ascent, TTF_FontAscent(s.font));
+            descent = std::max(descent, -TTF_FontDescent(s.font));
         }
         width = std::max(width, x);
     }
     if (width <= 0 || lineHeight <= 0) {
         return nullptr;
     }
-    const int height = lineHeight * static_cast<int>(lines.size());
+    const int height =
+        lineHeight * static_cast<int>(lines.size() - 1) + std::max(lineHeight, ascent + descent);
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {

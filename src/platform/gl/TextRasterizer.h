@@ -35,8 +35,11 @@ public:
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-    // pixelSize: character height in texture pixels. maxWidth: pixels, 0 for no wrapping.
+    // pixelSize: the font size in texture pixels. maxWidth: pixels, 0 for no wrapping.
     const GlTexture* Get(std::string_view text, int pixelSize, glm::vec3 colour, int maxWidth = 0);
+    // Texture pixels from one line to the next at a font size (each line of a texture from Get
+    // is this high); 0 without a font.
+    int LineHeight(int pixelSize);
     // Once per frame: ages the cache.
     void EndFrame();
     size_t CachedCount() const { return m_Cache.size(); }

@@ -1,38 +1,11 @@
 #include "platform/gl/TextRuns.h"
 
+#include "platform/ui/TextLayout.h"
+
 namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "[#rrggbb]" at text[i]: the colour, or false.
-bool ColourCode(std::string_view text, size_t i, glm::vec3& colour) {
-    if (i + 9 > text.size() || text[i] != '[' || text[i + 1] != '#' || text[i + 8] != ']') {
-        return false;
-    }
-    int v[6];
-    for (int k = 0; k < 6; ++k) {
-        v[k] = HexDigit(text[i + 2 + static_cast<size_t>(k)]);
-        if (v[k] < 0) {
-            return false;
-        }
-    }
-    colour = glm::vec3(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]) / 255.0f;
-    return true;
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -98,32 +71,29 @@ bool IsCjkCodepoint(char32_t c) {
            (c >= 0x20000 && c <= 0x2FA1F);  // ideographs extensions B and later
 }
 
-std::vector<TextLine> SplitTextRuns(std::string_view text, glm::vec3 baseColour) {
-    std::vector<TextLine> lines(1);
-    glm::vec3 colour = baseColour;
-    size_t i = 0;
-    while (i < text.size()) {
-        glm::vec3 code;
-        if (ColourCode(text, i, code)) {
-            colour = code;
-            i += 9;
-            continue;
+std::vector<GlyphLine> SplitGlyphRuns(std::string_view text, glm::vec3 baseColour) {
+    std::vector<GlyphLine> lines(1);
+    for (const TextRun& run : ParseColorRuns(text, glm::vec4(baseColour, 1.0f))) {
+        const glm::vec3 colour(run.color);
+        const std::string_view t = run.text;
+        size_t i = 0;
+        while (i < t.size()) {
+            if (t[i] == '\n') {
+                lines.emplace_back();
+                ++i;
+                continue;
+            }
+            const char32_t c = NextCodepoint(t, i);
+            if (c == '\r') {
+                continue;
+            }
+            const FontFace face = IsCjkCodepoint(c) ? FontFace::Cjk : FontFace::Latin;
+            GlyphLine& line = lines.back();
+            if (line.empty() || line.back().face != face || line.back().colour != colour) {
+                line.push_back(GlyphRun{{}, colour, face});
+            }
+            AppendUtf8(line.back().text, c);
         }
-        if (text[i] == '\n') {
-            lines.emplace_back();
-            ++i;
-            continue;
-        }
-        const char32_t c = NextCodepoint(text, i);
-        if (c == '\r') {
-            continue;
-        }
-        const FontFace face = IsCjkCodepoint(c) ? FontFace::Cjk : FontFace::Latin;
-        TextLine& line = lines.back();
-        if (line.empty() || line.back().face != face || line.back().colour != colour) {
-            line.push_back(TextRun{{}, colour, face});
-        }
-        AppendUtf8(line.back().text, c);
     }
     return lines;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// Label text as the rasterizer sees it: lines of runs, each run one colour and one font.
-// "[#rrggbb]" (hex, either case) switches the colour of what follows until the next code; a
-// malformed code stays as text. '\n' ends a line. Hangul, kana, CJK ideographs and full-width
-// forms take the CJK font, everything else the Latin one. Invalid UTF-8 bytes become U+FFFD.
-// Pure, any thread.
+// Label text as the rasterizer sees it: lines of runs, each run one colour and one font. Colour
+// codes are the UI kit's (ParseColorRuns); '\n' ends a line. Hangul, kana, CJK ideographs and
+// full-width forms take the CJK font, everything else the Latin one. Invalid UTF-8 bytes become
+// U+FFFD. Pure, any thread.
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -13,15 +12,15 @@ namespace engine {
 
 enum class FontFace { Latin, Cjk };
 
-struct TextRun {
+struct GlyphRun {
     std::string text;  // UTF-8, no '\n'
     glm::vec3 colour;
     FontFace face;
 };
 
-using TextLine = std::vector<TextRun>;
+using GlyphLine = std::vector<GlyphRun>;
 
-std::vector<TextLine> SplitTextRuns(std::string_view text, glm::vec3 baseColour);
+std::vector<GlyphLine> SplitGlyphRuns(std::string_view text, glm::vec3 baseColour);
 
 bool IsCjkCodepoint(char32_t c);
 

@@ -8,6 +8,7 @@ using namespace engine;
 
 namespace {
 
+const glm::vec3 kForward(0, 0, 1);
 const GlTexture* const kTexA = reinterpret_cast<const GlTexture*>(0x10);
 const GlTexture* const kTexB = reinterpret_cast<const GlTexture*>(0x20);
 
@@ -49,7 +50,7 @@ TEST(DrawList, OpaqueItemsBatchByMaterialNotByColour) {
     unlit.shading = Shading::Unlit;
     list.Add(unlit);                                        // 4
     list.Add(Item(PrimitiveShape::Box, kTexA, {0, 0, 3}));  // 5: other mesh
-    list.Prepare({0, 0, 0});
+    list.Prepare({0, 0, 0}, kForward);
     ASSERT_EQ(list.Order().size(), 6u);
     EXPECT_EQ(list.Batches().size(), 5u) << Batches(list);
     bool found = false;
@@ -69,24 +70,34 @@ TEST(DrawList, TransparentAfterOpaqueFarthestFirst) {
     list.Add(Item(PrimitiveShape::Box, kTexA, {0, 0, 5}));         // 1 opaque
     list.Add(Item(PrimitiveShape::Quad, kTexA, {0, 0, 9}, true));  // 2 far
     list.Add(Item(PrimitiveShape::Quad, kTexB, {0, 0, 5}, true));  // 3 middle
-    list.Prepare({0, 0, 0});
+    list.Prepare({0, 0, 0}, kForward);
     EXPECT_EQ(Batches(list), "1 | 2 | 3 | 0");
 
     // Screen space: queue, then insertion order; neighbours of one material still batch.
     DrawItem top = Item(PrimitiveShape::Quad, kTexA, {0, 0, 0}, true);
     top.queue = 1;
     list.Add(top);  // 4
-    list.Prepare({0, 0, 0}, false);
+    list.Prepare({0, 0, 0}, kForward, false);
     EXPECT_EQ(Batches(list), "1 | 0 2 | 3 | 4");
+}
+
+TEST(DrawList, FlatLayerKeepsSceneOrderWhateverTheOffset) {
+    // A UI layer: every sprite at the same depth, some far off the view's axis.
+    DrawList list;
+    list.Add(Item(PrimitiveShape::Quad, kTexA, {0, 0, 3}, true));      // 0 backdrop
+    list.Add(Item(PrimitiveShape::Quad, kTexB, {400, 300, 3}, true));  // 1 icon on it
+    list.Add(Item(PrimitiveShape::Quad, kTexA, {-2, 1, 3}, true));     // 2 frame over both
+    list.Prepare({0, 0, 0}, kForward);
+    EXPECT_EQ(Batches(list), "0 | 1 | 2");
 }
 
 TEST(DrawList, ClearEmptiesEverything) {
     DrawList list;
     list.Add(Item(PrimitiveShape::Box, nullptr, {0, 0, 0}));
-    list.Prepare({0, 0, 0});
+    list.Prepare({0, 0, 0}, kForward);
     list.Clear();
     EXPECT_EQ(list.Size(), 0u);
-    list.Prepare({0, 0, 0});
+    list.Prepare({0, 0, 0}, kForward);
     EXPECT_TRUE(list.Batches().empty());
 }
 

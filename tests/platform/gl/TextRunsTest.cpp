@@ -8,13 +8,13 @@ namespace {
 
 const glm::vec3 kWhite(1.0f);
 
-std::string Describe(const std::vector<TextLine>& lines) {
+std::string Describe(const std::vector<GlyphLine>& lines) {
     std::string out;
     for (size_t l = 0; l < lines.size(); ++l) {
         if (l > 0) {
             out += " / ";
         }
-        for (const TextRun& r : lines[l]) {
+        for (const GlyphRun& r : lines[l]) {
             char colour[16];
             std::snprintf(colour, sizeof colour, "%02x%02x%02x", int(r.colour.r * 255 + 0.5f),
                           int(r.colour.g * 255 + 0.5f), int(r.colour.b * 255 + 0.5f));
@@ -41,7 +41,7 @@ TEST(TextRuns, ColourCodesFontsAndLines) {
         {"Монеты", "{ffffff:Монеты}"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Describe(SplitTextRuns(c.text, kWhite)), c.expected) << c.text;
+        EXPECT_EQ(Describe(SplitGlyphRuns(c.text, kWhite)), c.expected) << c.text;
     }
 }
 
@@ -50,7 +50,7 @@ TEST(TextRuns, InvalidUtf8BecomesReplacementCharacters) {
         "a\xff"
         "b\xe3\x81"
         "c\xc0\xaf";
-    const auto lines = SplitTextRuns(bad, kWhite);
+    const auto lines = SplitGlyphRuns(bad, kWhite);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 1u);
     // A stray byte, a cut sequence, and an overlong '/' that must not read as a slash.
