@@ -8,8 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/ParticleDrawItems.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 
@@ -89,6 +91,8 @@ void SceneRenderSource::Gather() {
                 v.kind = Kind::Sprite;
             } else if (dynamic_cast<UILabel*>(c)) {
                 v.kind = Kind::Label;
+            } else if (dynamic_cast<ParticleSystem*>(c)) {
+                v.kind = Kind::Particles;
             } else {
                 continue;
             }
@@ -153,6 +157,10 @@ void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& c
                 case Kind::Label:
                     item = LabelItem(*static_cast<UILabel*>(v.component), v.panel, cam,
                                      renderer.PictureScale(), renderer);
+                    break;
+                case Kind::Particles:
+                    AddParticleItems(*static_cast<ParticleSystem*>(v.component), cam, renderer,
+                                     list);
                     break;
             }
             if (item) {

@@ -7,7 +7,7 @@
 // alpha below 1, blend after the opaque ones, farthest first.
 //
 // UI sprites and labels are drawn by the cameras that see their layer, blended in scene order
-// (see UiDrawItems.h).
+// (see UiDrawItems.h); particle systems as camera-facing quads (see ParticleDrawItems.h).
 //
 // Main thread; reads the scene and its materials, changes nothing.
 #include <memory>
@@ -30,7 +30,7 @@ public:
     static bool IsTransparent(std::string_view shader, float alpha);
 
 private:
-    enum class Kind { Mesh, Sprite, Label };
+    enum class Kind { Mesh, Sprite, Label, Particles };
     struct Visible {
         Kind kind;
         Component* component;
