@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unordered_map>
+#include "platform/render/AssetCache.h"
 
 #include "platform/storage/Resources.h"
 
@@ -11,10 +11,8 @@ namespace engine {
 
 namespace {
 
-// Keyed by the resolved file, so a test that points the assets root elsewhere gets its own.
-// A failed load is remembered as nullptr, so it is reported once.
-std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> cache;
+AssetCache<const AnimationClip>& Cache() {
+    static AssetCache<const AnimationClip> cache;
     return cache;
 }
 
@@ -29,11 +27,10 @@ std::shared_ptr<const AnimationClip> ClipLibrary::Load(std::string_view path) {
     if (full.empty()) {
         return nullptr;  // refused; Resources said why
     }
-    auto& cache = Cache();
-    if (auto it = cache.find(full.string()); it != cache.end()) {
-        return it->second;
-    }
     std::shared_ptr<const AnimationClip> clip;
+    if (Cache().Find(full.string(), clip)) {
+        return clip;
+    }
     if (auto bytes = Resources::LoadBytes(rel)) {
         std::string error;
         clip = AnimationClip::Parse(*bytes, std::filesystem::path(rel).stem().string(), error);
@@ -44,12 +41,12 @@ std::shared_ptr<const AnimationClip> ClipLibrary::Load(std::string_view path) {
     } else {
         std::fprintf(stderr, "anim: clip %s is missing; it will not play\n", rel.c_str());
     }
-    cache.emplace(full.string(), clip);
+    Cache().Insert(full.string(), clip);
     return clip;
 }
 
-void ClipLibrary::Clear() {
-    Cache().clear();
+void ClipLibrary::ClearCache() {
+    Cache().Clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Animation clips by content path ("clips/monster/hit.json"; the ".json" may be left off).
-// Each file is read once per assets root and shared afterwards. A missing or malformed file is
-// reported on stderr (once per path) and yields nullptr. Main thread only.
+// Each file is read once per assets root and shared afterwards (see AssetCache). A missing or
+// malformed file is reported on stderr (once per path) and yields nullptr. Main thread only.
 #include <memory>
 #include <string_view>
 
@@ -13,7 +13,7 @@ class ClipLibrary {
 public:
     static std::shared_ptr<const AnimationClip> Load(std::string_view path);
     // Forgets every loaded clip (tests that rewrite content).
-    static void Clear();
+    static void ClearCache();
 };
 
 }  // namespace engine

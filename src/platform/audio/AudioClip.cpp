@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
+#include "platform/render/AssetCache.h"
 
 #include "platform/storage/Resources.h"
 
@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache;
+AssetCache<const AudioClip>& Cache() {
+    static AssetCache<const AudioClip> cache;
     return cache;
 }
 
@@ -151,9 +151,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
         rel = Resources::Exists(base + ".wav") ? base + ".wav" : base + ".ogg";
     }
     const std::string key = Resources::Resolve(rel).string();
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) {
-        return it->second;
+    if (std::shared_ptr<const AudioClip> known; Cache().Find(key, known)) {
+        return known;
     }
     const std::string name = std::filesystem::path(base).stem().string();
     Info info;
@@ -171,12 +170,12 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
         std::fprintf(stderr, "audio: sound %s is missing; it stays silent\n", base.c_str());
     }
     auto clip = std::make_shared<const AudioClip>(name, found, info);
-    cache.emplace(key, clip);
+    Cache().Insert(key, clip);
     return clip;
 }
 
 void AudioClip::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 }  // namespace engine

@@ -56,8 +56,17 @@ void Scene::SetLive(bool live) {
         return;
     }
     m_Live = live;
-    for (size_t i = 0; i < m_Roots.size(); ++i) {
-        m_Roots[i]->UpdateActiveInHierarchy(live);
+    // An Awake may move its root to the persistent scene (DontDestroyOnLoad), which shifts the
+    // list: walk a snapshot and skip roots that have left.
+    std::vector<GameObject*> roots;
+    roots.reserve(m_Roots.size());
+    for (const auto& root : m_Roots) {
+        roots.push_back(root.get());
+    }
+    for (GameObject* root : roots) {
+        if (root->GetScene() == this) {
+            root->UpdateActiveInHierarchy(live);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
+#include "platform/render/AssetCache.h"
 
 #include "platform/storage/Resources.h"
 
@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<Material>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Material>> cache;
+AssetCache<Material>& Cache() {
+    static AssetCache<Material> cache;
     return cache;
 }
 
@@ -106,9 +106,8 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, std::string nam
 std::shared_ptr<Material> Material::Load(std::string_view path) {
     const std::string rel = MaterialPath(path);
     const std::string key = Resources::Resolve(rel).string();
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) {
-        return it->second;
+    if (std::shared_ptr<Material> known; Cache().Find(key, known)) {
+        return known;
     }
     const std::string name = std::filesystem::path(rel).stem().string();
     std::shared_ptr<Material> m;
@@ -126,12 +125,12 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
     if (!m) {
         m = std::make_shared<Material>(name);
     }
-    cache.emplace(key, m);
+    Cache().Insert(key, m);
     return m;
 }
 
 void Material::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 std::shared_ptr<Material> Material::Instance() const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
+#include "platform/render/AssetCache.h"
 
 #include "platform/storage/Resources.h"
 
@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<const Texture>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const Texture>> cache;
+AssetCache<const Texture>& Cache() {
+    static AssetCache<const Texture> cache;
     return cache;
 }
 
@@ -54,9 +54,8 @@ bool PngSize(const std::string& bytes, int& w, int& h) {
 std::shared_ptr<const Texture> Texture::Load(std::string_view path) {
     const std::string rel = TexturePath(path);
     const std::string key = Resources::Resolve(rel).string();
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) {
-        return it->second;
+    if (std::shared_ptr<const Texture> known; Cache().Find(key, known)) {
+        return known;
     }
     int w = 0;
     int h = 0;
@@ -69,12 +68,12 @@ std::shared_ptr<const Texture> Texture::Load(std::string_view path) {
         std::fprintf(stderr, "render: texture %s is missing; it draws white\n", rel.c_str());
     }
     auto tex = std::make_shared<const Texture>(rel, w, h);
-    cache.emplace(key, tex);
+    Cache().Insert(key, tex);
     return tex;
 }
 
 void Texture::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         m_Assets.reset();
-        ClipLibrary::Clear();
+        ClipLibrary::ClearCache();
     }
     std::unique_ptr<AssetsDir> m_Assets;
     GameObject* m_Mon = nullptr;
@@ -217,7 +217,7 @@ TEST_F(AnimationMissingContent, MissingClipDoesNotPlay) {
     EXPECT_FALSE(anim->Play());
     EXPECT_FALSE(anim->IsPlaying());
     Frames(3);
-    ClipLibrary::Clear();
+    ClipLibrary::ClearCache();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Materials from content, shared against instance materials, and texture slots.
 #include "platform/render/Material.h"
 
+#include "platform/render/AssetCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/AssetsDir.h"
 #include "support/EngineFixture.h"
@@ -97,6 +98,15 @@ TEST_F(MaterialTest, ColourGoesToTheInstanceAndCopiesGetTheirOwn) {
     EXPECT_FLOAT_EQ(r->GetColor().a, 0.5f);
     EXPECT_EQ(r->GetColor().g, 1.0f);
     EXPECT_NE(rc->GetMaterial(), r->GetMaterial());
+}
+
+TEST_F(MaterialTest, UnloadingUnusedAssetsKeepsWhatIsHeld) {
+    const auto held = Material::Load("rail");
+    Material::Load("monhit")->SetColor({0, 0, 0, 1});  // edited, then nobody holds it
+    UnloadUnusedAssets();
+    EXPECT_EQ(Material::Load("rail"), held);
+    EXPECT_EQ(held->GetTexture(), Texture::Load("house/rail"));  // held through the material
+    EXPECT_EQ(Material::Load("monhit")->Color(), glm::vec4(1, 0, 0, 1));  // read again
 }
 
 TEST_F(MaterialTest, BadContentDrawsWhiteWithAMessage) {

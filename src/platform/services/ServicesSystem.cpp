@@ -1,0 +1,20 @@
+#include "platform/services/ServicesSystem.h"
+
+#include "platform/services/Advertising.h"
+#include "platform/services/GameService.h"
+
+namespace engine {
+
+ENGINE_REGISTER_SYSTEM(ServicesSystem, 600);
+
+void ServicesSystem::EndOfFrame() {
+    GameService::Get().Pump();
+    Advertising::Get().Pump();
+}
+
+void ServicesSystem::Shutdown() {
+    GameService::Get().DropPending();
+    Advertising::Get().DropPending();
+}
+
+}  // namespace engine
