@@ -33,6 +33,7 @@ void GlRenderer::RenderFrame() {
         {x, size.y - static_cast<int>(std::lround(pic.y)) - h, std::max(1, w), std::max(1, h)});
     m_Surface.Present();
     m_Text.EndFrame();
+    m_Textures.EndFrame();
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {

@@ -9,6 +9,12 @@
 #include "platform/storage/Resources.h"
 
 namespace engine {
+namespace {
+
+// About ten seconds at 60 frames a second.
+constexpr long long kKeepFrames = 600;
+
+}  // namespace
 
 GlTexture::GlTexture(int width, int height, const uint8_t* rgba, bool mipmaps)
     : m_Width(width), m_Height(height) {
@@ -82,9 +88,19 @@ const GlTexture& GlTextureCache::Get(std::string_view path) {
         } else {
             std::fprintf(stderr, "render: texture '%s' not found; drawing white\n", key.c_str());
         }
-        it = m_Textures.emplace(key, std::move(texture)).first;
+        it = m_Textures.emplace(key, Entry{std::move(texture), 0}).first;
     }
-    return it->second ? *it->second : *m_White;
+    it->second.lastUsed = m_Frame;
+    return it->second.texture ? *it->second.texture : *m_White;
+}
+
+void GlTextureCache::EndFrame() {
+    if (++m_Frame % 120 != 0) {
+        return;
+    }
+    std::erase_if(m_Textures, [this](const auto& entry) {
+        return m_Frame - entry.second.lastUsed > kKeepFrames;
+    });
 }
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 // Resources and stb_image). A missing or undecodable file gets one message and a white
 // stand-in, so a material still draws in its colour.
 //
-// Main thread, GL context current; destroy while the context is alive. Cached textures live as
-// long as the cache; pointers from Get stay valid until then.
+// Main thread, GL context current; destroy while the context is alive. A texture not drawn
+// for about ten seconds of frames is released (it loads again when next asked for), so the
+// GPU holds what the scenes show; a pointer from Get is valid until the next EndFrame.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -45,10 +46,17 @@ public:
     const GlTexture& Get(std::string_view path);
     const GlTexture& White() const { return *m_White; }
     size_t Size() const { return m_Textures.size(); }
+    // Once per frame: ages the cache.
+    void EndFrame();
 
 private:
+    struct Entry {
+        std::unique_ptr<GlTexture> texture;  // null: missing or undecodable
+        long long lastUsed = 0;
+    };
     std::unique_ptr<GlTexture> m_White;
-    std::unordered_map<std::string, std::unique_ptr<GlTexture>> m_Textures;  // null: missing
+    std::unordered_map<std::string, Entry> m_Textures;
+    long long m_Frame = 0;
 };
 
 }  // namespace engine
