@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
@@ -53,6 +55,14 @@ bool SdlWindowBackend::Open(const EngineConfig& config, const std::string& title
         return false;
     }
     m_SdlStarted = true;
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees would
+    // run forever. They serve only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        std::fprintf(stderr, "%s: no display\n", title.c_str());
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -112,6 +122,14 @@ int SdlWindowBackend::Run(Engine& engine) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!engine.HasQuit()) {
+        if (engine.IsPaused()) {
+            // In the background the game stands still, as a phone would freeze it: frames of
+            // no time, only to notice the way back (or a close), without spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            engine.Frame(0.0f);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 start = SDL_GetPerformanceCounter();
         const double delta = static_cast<double>(start - last) / frequency;
         last = start;
