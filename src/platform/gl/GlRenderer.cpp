@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gl/GlFramebuffer.h"
@@ -34,6 +35,14 @@ void GlRenderer::RenderFrame() {
     m_Surface.Present();
     m_Text.EndFrame();
     m_Textures.EndFrame();
+    if (!m_CheckedErrors) {
+        // Once: a driver that rejects something the shaders or buffers ask for says so here,
+        // not by drawing nothing in silence.
+        m_CheckedErrors = true;
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+            std::fprintf(stderr, "render: GL error 0x%04x in the first frame\n", e);
+        }
+    }
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {

@@ -75,7 +75,8 @@ private:
     std::vector<CameraDraw> m_Cameras;
     DrawStats m_Stats;
     DrawStats m_LastStats;
-    float m_PixelsPerUnit = 1.0f;  // drawable pixels per logical pixel in the current pass
+    float m_PixelsPerUnit = 1.0f;
+    bool m_CheckedErrors = false;  // drawable pixels per logical pixel in the current pass
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ int TextWidth(TTF_Font* font, const std::string& text) {
 
 TextRasterizer::TextRasterizer(std::string latinFont, std::string cjkFont)
     : m_Paths{std::move(latinFont), std::move(cjkFont)} {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Counted by SDL_ttf: every rasterizer starts and stops it once.
+    if (TTF_Init() != 0) {
         std::fprintf(stderr, "render: the font library does not start (%s); no text is drawn\n",
                      TTF_GetError());
         return;
