@@ -11,9 +11,10 @@ namespace {
 constexpr long long kKeepFrames = 180;
 constexpr int kLargestSize = 512;
 
-std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth) {
-    char head[64];
-    std::snprintf(head, sizeof head, "%d|%.3f,%.3f,%.3f|%d|", size, c.r, c.g, c.b, maxWidth);
+std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth, int align) {
+    char head[80];
+    std::snprintf(head, sizeof head, "%d|%.3f,%.3f,%.3f|%d|%d|", size, c.r, c.g, c.b, maxWidth,
+                  align);
     return head + std::string(text);
 }
 
@@ -92,15 +93,16 @@ TTF_Font* TextRasterizer::Font(FontFace face, int pixelSize) {
 }
 
 const GlTexture* TextRasterizer::Get(std::string_view text, int pixelSize, glm::vec3 colour,
-                                     int maxWidth) {
+                                     int maxWidth, Align align) {
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
     pixelSize = std::min(pixelSize, kLargestSize);
-    const std::string key = CacheKey(text, pixelSize, colour, maxWidth);
+    const std::string key = CacheKey(text, pixelSize, colour, maxWidth, static_cast<int>(align));
     auto it = m_Cache.find(key);
     if (it == m_Cache.end()) {
-        it = m_Cache.emplace(key, Cached{Render(text, pixelSize, colour, maxWidth), 0}).first;
+        it =
+            m_Cache.emplace(key, Cached{Render(text, pixelSize, colour, maxWidth, align), 0}).first;
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture.get();
@@ -126,7 +128,7 @@ void TextRasterizer::EndFrame() {
 }
 
 std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pixelSize,
-                                                  glm::vec3 colour, int maxWidth) {
+                                                  glm::vec3 colour, int maxWidth, Align align) {
     // Lay out: lines of segments (one font and colour each), wrapped at maxWidth.
     std::vector<std::vector<Segment>> lines;
     for (const GlyphLine& source : SplitGlyphRuns(text, colour)) {
@@ -160,6 +162,15 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
         }
     }
 
+    // A line broken at a space does not keep it: it would push a centred line off centre.
+    for (auto& line : lines) {
+        while (!line.empty() && !line.back().text.empty() && line.back().text.back() == ' ') {
+            line.back().text.pop_back();
+            if (line.back().text.empty()) {
+                line.pop_back();
+            }
+        }
+    }
     // Lines are spaced by the main font; a taller CJK glyph gets room below the last line.
     const int lineHeight = LineHeight(pixelSize);
     int ascent = 0, descent = 0, width = 0;
@@ -185,7 +196,13 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
     }
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
     for (size_t l = 0; l < lines.size(); ++l) {
-        int x = 0;
+        int lineWidth = 0;
+        for (const Segment& s : lines[l]) {
+            lineWidth += s.width;
+        }
+        int x = align == Align::Left     ? 0
+                : align == Align::Center ? (width - lineWidth) / 2
+                                         : width - lineWidth;
         const int baseline = static_cast<int>(l) * lineHeight + ascent;
         for (const Segment& s : lines[l]) {
             const SDL_Color c{

@@ -35,8 +35,11 @@ public:
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
+    enum class Align { Left, Center, Right };  // of each line inside the texture
+
     // pixelSize: the font size in texture pixels. maxWidth: pixels, 0 for no wrapping.
-    const GlTexture* Get(std::string_view text, int pixelSize, glm::vec3 colour, int maxWidth = 0);
+    const GlTexture* Get(std::string_view text, int pixelSize, glm::vec3 colour, int maxWidth = 0,
+                         Align align = Align::Center);
     // Texture pixels from one line to the next at a font size (each line of a texture from Get
     // is this high); 0 without a font.
     int LineHeight(int pixelSize);
@@ -58,7 +61,7 @@ private:
 
     TTF_Font* Font(FontFace face, int pixelSize);
     std::unique_ptr<GlTexture> Render(std::string_view text, int pixelSize, glm::vec3 colour,
-                                      int maxWidth);
+                                      int maxWidth, Align align);
 
     std::string m_Paths[2];
     bool m_Missing[2] = {false, false};

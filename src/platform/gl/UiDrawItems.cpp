@@ -120,7 +120,10 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
         label.MaxWidth() > 0.0f
             ? std::max(1, static_cast<int>(std::lround(label.MaxWidth() / unitsPerTexel)))
             : 0;
-    const GlTexture* tex = text.Get(label.Text(), fontSize, glm::vec3(colour), maxWidth);
+    const auto align = label.Alignment() == TextAlignment::Left    ? TextRasterizer::Align::Left
+                       : label.Alignment() == TextAlignment::Right ? TextRasterizer::Align::Right
+                                                                   : TextRasterizer::Align::Center;
+    const GlTexture* tex = text.Get(label.Text(), fontSize, glm::vec3(colour), maxWidth, align);
     if (!tex) {
         return std::nullopt;
     }
