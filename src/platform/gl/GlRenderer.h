@@ -42,13 +42,10 @@ public:
     // Figures of the last RenderFrame.
     const DrawStats& LastFrameStats() const { return m_LastStats; }
 
-    // Shared pieces, for the scene passes and benchmarks.
+    // Shared pieces, for render sources.
     GlShaders& Shaders() { return m_Shaders; }
-    GlMeshLibrary& Meshes() { return m_Meshes; }
     GlTextureCache& Textures() { return m_Textures; }
     TextRasterizer& Text() { return m_Text; }
-    GlInstanceBuffer& Instances() { return m_Instances; }
-    DrawStats& Stats() { return m_Stats; }
 
     // Draws a texture in logical pixels (origin bottom-left) over the scene.
     void DrawScreenTexture(const GlTexture& texture, glm::vec2 centre, glm::vec2 size,
@@ -75,8 +72,8 @@ private:
     std::vector<CameraDraw> m_Cameras;
     DrawStats m_Stats;
     DrawStats m_LastStats;
-    float m_PixelsPerUnit = 1.0f;
-    bool m_CheckedErrors = false;  // drawable pixels per logical pixel in the current pass
+    float m_PixelsPerUnit = 1.0f;  // drawable pixels per logical pixel in the current pass
+    bool m_CheckedErrors = false;
 };
 
 }  // namespace engine
