@@ -118,7 +118,7 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
           R"({"shader": "Legacy Shaders/Diffuse", "color": [1, 1, 1, 1]})");
     const fs::path shot = m_Dir / "shot.png";
     ASSERT_EQ(RunGame("PUSHER_ASSETS='" + assets.string() + "'",
-                      "--scene GuiScene --screen 540x960 --seconds 1 --screenshot '" +
+                      "--scene GuiScene --screen 540x960 --seconds 0.3 --screenshot '" +
                           shot.string() + "'"),
               0)
         << ReadFile(m_Dir / "log.txt");
