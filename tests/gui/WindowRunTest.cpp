@@ -2,6 +2,7 @@
 // not installed.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,10 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "box", "material": "green"}]},
   {"name": "ball", "position": [-2, 3, 0], "components": [
     {"type": "MeshRenderer", "mesh": "sphere", "material": "white_lit"}]},
+  {"name": "checker", "position": [2, -2.2, 0], "scale": 2, "components": [
+    {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
+  {"name": "shifted", "position": [2, -4.4, 0], "scale": 2, "components": [
+    {"type": "MeshRenderer", "mesh": "quad", "material": "checker_shifted"}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
     {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
   {"name": "UICamera", "position": [100, 0, -10], "components": [
@@ -114,6 +119,17 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
     Write(assets / "materials" / "red.json", R"({"shader": "unlit", "color": [1, 0, 0, 1]})");
     Write(assets / "materials" / "green.json", R"({"shader": "unlit", "color": [0, 1, 0, 1]})");
     Write(assets / "materials" / "magenta.json", R"({"shader": "unlit", "color": [1, 0, 1, 1]})");
+    // A 2 x 2 picture: red, green over blue, white (as an image viewer shows it).
+    const unsigned char checker[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                     0,   0, 255, 255, 255, 255, 255, 255};
+    fs::create_directories(assets / "textures");
+    ASSERT_NE(stbi_write_png((assets / "textures" / "checker.png").c_str(), 2, 2, 4, checker, 8),
+              0);
+    Write(assets / "materials" / "checker.json",
+          R"({"shader": "unlit", "mainTexture": "checker"})");
+    Write(assets / "materials" / "checker_shifted.json",
+          R"({"shader": "unlit", "textures": {"_MainTex": {"texture": "checker",
+              "offset": [0.5, 0], "scale": [1, 1]}}})");
     Write(assets / "materials" / "white_lit.json",
           R"({"shader": "Legacy Shaders/Diffuse", "color": [1, 1, 1, 1]})");
     const fs::path shot = m_Dir / "shot.png";
@@ -153,6 +169,14 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
         {"layer 5 seen by the corner camera", 472, 120, {255, 0, 255}},
         {"UI sprite", 100, 860, {255, 128, 0}},
         {"sprite of a dismissed panel", 270, 730, {0, 0, 255}},
+        // The picture upright and unmirrored on a quad facing the camera...
+        {"texture, top left", 395, 621, {255, 0, 0}},
+        {"texture, top right", 478, 621, {0, 255, 0}},
+        {"texture, bottom left", 395, 705, {0, 0, 255}},
+        {"texture, bottom right", 478, 705, {255, 255, 255}},
+        // ...and shifted half its width by the material's offset, wrapping round.
+        {"offset texture, top left", 395, 804, {0, 255, 0}},
+        {"offset texture, top right", 478, 804, {255, 0, 0}},
     };
     for (const Probe& p : probes) {
         const Rgb got = at(p.x, p.y);
