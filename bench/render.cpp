@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,24 @@ std::filesystem::path WriteContent() {
     return root;
 }
 
+// Seconds from the kernel starting this process to now (10 ms steps): what a player waits
+// before main() even runs (loading the shared libraries).
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');  // the command name may hold spaces
+    std::istringstream fields(close == std::string::npos ? "" : text.substr(close + 2));
+    // Field 22 (the pid is field 1, the name field 2): the start, in clock ticks since boot.
+    std::string field;
+    for (int i = 3; i <= 22; ++i) {
+        fields >> field;
+    }
+    double uptime = 0.0;
+    std::ifstream("/proc/uptime") >> uptime;
+    const double started = std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return uptime - started;
+}
+
 bool HasDisplayOrRelaunches(char** argv) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
         return true;
@@ -160,6 +180,7 @@ bool HasDisplayOrRelaunches(char** argv) {
 
 int main(int argc, char** argv) {
     const auto start = Clock::now();
+    const double beforeMain = SecondsSinceProcessStart();
     if (!HasDisplayOrRelaunches(argv)) {
         return 0;
     }
@@ -186,6 +207,7 @@ int main(int argc, char** argv) {
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("GL: %s, %s\n", glGetString(GL_RENDERER), glGetString(GL_VERSION));
+    std::printf("process start to main(): %.0f ms (10 ms steps)\n", beforeMain * 1000.0);
     std::printf("main() to first frame (window, context, shaders, scene of 300 coins): %.1f ms\n",
                 firstFrameMs);
     std::printf("%8s %10s %10s %11s %12s   (render only, the scene walk included)\n", "coins",
