@@ -46,6 +46,15 @@ void GlRenderer::RenderFrame() {
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+    GLint maxTexture = 0, maxRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    const int limit = std::min(maxTexture, maxRenderbuffer);
+    if (m_Width > limit || m_Height > limit) {
+        std::fprintf(stderr, "render: a %dx%d screenshot is larger than this GL can draw (%d)\n",
+                     m_Width, m_Height, limit);
+        return false;
+    }
     GlFramebuffer target(m_Width, m_Height);
     if (!target.IsComplete()) {
         return false;
