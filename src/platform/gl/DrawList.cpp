@@ -22,7 +22,8 @@ void DrawList::Clear() {
 }
 
 bool DrawList::SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.transparent == b.transparent && OpaqueKey(a) == OpaqueKey(b);
+    return a.transparent == b.transparent && a.additive == b.additive &&
+           OpaqueKey(a) == OpaqueKey(b);
 }
 
 void DrawList::Prepare(const glm::vec3& eye, const glm::vec3& forward,

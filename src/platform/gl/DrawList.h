@@ -23,6 +23,8 @@ struct DrawItem {
     glm::vec4 mainTexScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     glm::vec4 colour{1.0f};
     bool transparent = false;
+    // Transparent only: adds its colour (glows, sparks) instead of covering what is behind.
+    bool additive = false;
     // Among transparent items (UI), a higher queue draws later regardless of depth.
     int queue = 0;
     glm::mat4 model{1.0f};

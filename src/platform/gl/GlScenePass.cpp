@@ -31,6 +31,7 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
 
     int shading = -1;
     int transparent = -1;
+    int additive = -1;
     for (const DrawBatch& batch : list.Batches()) {
         const DrawItem& head = list.Item(list.Order()[batch.first]);
         if (!m_Shaders.IsValid(head.shading)) {
@@ -40,6 +41,10 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
             transparent = head.transparent ? 1 : 0;
             head.transparent ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             glDepthMask(head.transparent ? GL_FALSE : GL_TRUE);
+        }
+        if (head.transparent && static_cast<int>(head.additive) != additive) {
+            additive = head.additive ? 1 : 0;
+            glBlendFunc(GL_SRC_ALPHA, head.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
         if (static_cast<int>(head.shading) != shading) {
             shading = static_cast<int>(head.shading);
@@ -62,6 +67,7 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace engine

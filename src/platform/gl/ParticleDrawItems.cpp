@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/SceneRenderSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -123,6 +124,7 @@ void AddParticleItems(const ParticleSystem& ps, const Camera& camera, GlRenderer
     if (!ps.MaterialPath().empty()) {
         if (auto m = Material::Load(ps.MaterialPath())) {
             item.colour *= m->Color();
+            item.additive = SceneRenderSource::IsAdditive(m->Shader());
             if (auto tex = m->GetTexture(); tex && tex->IsValid()) {
                 item.texture = &renderer.Textures().Get(tex->Path());
             }

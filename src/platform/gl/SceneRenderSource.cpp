@@ -68,6 +68,10 @@ bool SceneRenderSource::IsTransparent(std::string_view shader, float alpha) {
                                   "particles", "sprite", "sprites", "ui"});
 }
 
+bool SceneRenderSource::IsAdditive(std::string_view shader) {
+    return HasAny(Words(shader), {"additive"});
+}
+
 void SceneRenderSource::Gather() {
     m_Visible.clear();
     SceneManager::Get().ForEachObject([this](GameObject* g) {
@@ -126,6 +130,7 @@ std::optional<DrawItem> SceneRenderSource::MeshItem(const Visible& v, GlRenderer
     }
     item.colour.a *= v.panel.alpha;
     item.transparent = IsTransparent(m ? m->Shader() : "", item.colour.a);
+    item.additive = m && IsAdditive(m->Shader());
     return item;
 }
 

@@ -4,7 +4,7 @@
 // ("Unlit/Transparent", "Legacy Shaders/Diffuse") pick the shading: "unlit" and unknown names
 // draw unlit; "lit", "diffuse", "standard", "specular" or "bumped" draw lit. "transparent",
 // "alpha", "fade", "cutout", "additive", "particle(s)", "sprite(s)" or "ui", and any colour with
-// alpha below 1, blend after the opaque ones, farthest first.
+// alpha below 1, blend after the opaque ones, farthest first; "additive" ones add their colour.
 //
 // UI sprites and labels are drawn by the cameras that see their layer, blended in scene order
 // (see UiDrawItems.h); particle systems as camera-facing quads (see ParticleDrawItems.h).
@@ -28,6 +28,8 @@ public:
 
     static Shading ShadingFor(std::string_view shader);
     static bool IsTransparent(std::string_view shader, float alpha);
+    // "additive" in the name: blended by adding.
+    static bool IsAdditive(std::string_view shader);
 
 private:
     enum class Kind { Mesh, Sprite, Label, Particles };

@@ -89,6 +89,14 @@ TEST(DrawList, FlatLayerKeepsSceneOrderWhateverTheOffset) {
     list.Add(Item(PrimitiveShape::Quad, kTexA, {-2, 1, 3}, true));     // 2 frame over both
     list.Prepare({0, 0, 0}, kForward);
     EXPECT_EQ(Batches(list), "0 | 1 | 2");
+
+    // A glow of the frame's material right after it still needs its own blend.
+    DrawItem glow = Item(PrimitiveShape::Quad, kTexA, {-2, 1, 3}, true);
+    glow.additive = true;
+    list.Add(glow);                                                 // 3
+    list.Add(Item(PrimitiveShape::Quad, kTexA, {-2, 1, 3}, true));  // 4 batches with nothing
+    list.Prepare({0, 0, 0}, kForward);
+    EXPECT_EQ(Batches(list), "0 | 1 | 2 | 3 | 4");
 }
 
 TEST(DrawList, ClearEmptiesEverything) {

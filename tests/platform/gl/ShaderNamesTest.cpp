@@ -31,6 +31,8 @@ TEST(ShaderNames, ShadingAndBlendingFromTheWordsOfTheName) {
         EXPECT_EQ(SceneRenderSource::IsTransparent(c.shader, 1.0f), c.transparent) << c.shader;
     }
     EXPECT_TRUE(SceneRenderSource::IsTransparent("unlit", 0.5f)) << "a faded colour blends";
+    EXPECT_TRUE(SceneRenderSource::IsAdditive("Mobile/Particles/Additive"));
+    EXPECT_FALSE(SceneRenderSource::IsAdditive("Unlit/Transparent"));
 }
 
 }  // namespace
