@@ -64,6 +64,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    void CheckScene(const std::string& env);
+
     fs::path m_Dir;
 };
 
@@ -113,7 +115,8 @@ struct Rgb {
     int r, g, b;
 };
 
-TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
+// Runs the scene with extra environment settings and checks its screenshot.
+void WindowRunTest::CheckScene(const std::string& env) {
     const fs::path assets = m_Dir / "assets";
     Write(assets / "scenes" / "GuiScene.json", kScene);
     Write(assets / "materials" / "red.json", R"({"shader": "unlit", "color": [1, 0, 0, 1]})");
@@ -133,7 +136,7 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
     Write(assets / "materials" / "white_lit.json",
           R"({"shader": "Legacy Shaders/Diffuse", "color": [1, 1, 1, 1]})");
     const fs::path shot = m_Dir / "shot.png";
-    ASSERT_EQ(RunGame("PUSHER_ASSETS='" + assets.string() + "'",
+    ASSERT_EQ(RunGame(env + " PUSHER_ASSETS='" + assets.string() + "'",
                       "--scene GuiScene --screen 540x960 --seconds 0.3 --screenshot '" +
                           shot.string() + "'"),
               0)
@@ -201,6 +204,17 @@ TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
     EXPECT_NEAR(ball.r, ball.g, 12);
     EXPECT_GT(ball.b, 80) << "not the blue background";
     stbi_image_free(pixels);
+}
+
+TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {
+    CheckScene("");
+}
+
+// The shaders and buffers keep to what phones' GL ES 3.0 has.
+TEST_F(WindowRunTest, DrawsTheSameThroughAGlEs3Context) {
+    CheckScene("PUSHER_GLES=1");
+    EXPECT_NE(ReadFile(m_Dir / "log.txt").find("OpenGL ES 3"), std::string::npos)
+        << ReadFile(m_Dir / "log.txt");
 }
 
 }  // namespace

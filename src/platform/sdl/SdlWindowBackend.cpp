@@ -64,9 +64,13 @@ bool SdlWindowBackend::Open(const EngineConfig& config, const std::string& title
         return false;
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // PUSHER_GLES=1 asks for the phones' GL ES 3.0 instead, to try that path on a desktop.
+    const char* gles = std::getenv("PUSHER_GLES");
+    const bool es = gles && std::string(gles) == "1";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -85,18 +89,23 @@ bool SdlWindowBackend::Open(const EngineConfig& config, const std::string& title
     }
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
-        std::fprintf(stderr, "%s: no OpenGL 3.3 core context (%s)\n", title.c_str(),
-                     SDL_GetError());
+        std::fprintf(stderr, "%s: no OpenGL %s context (%s)\n", title.c_str(),
+                     es ? "ES 3.0" : "3.3 core", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
-    if (epoxy_gl_version() < 33) {
-        std::fprintf(stderr, "%s: OpenGL %d.%d is too old; 3.3 is needed\n", title.c_str(),
-                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    if (epoxy_gl_version() < (es ? 30 : 33)) {
+        std::fprintf(stderr, "%s: OpenGL %s%d.%d is too old; %s is needed\n", title.c_str(),
+                     es ? "ES " : "", epoxy_gl_version() / 10, epoxy_gl_version() % 10,
+                     es ? "ES 3.0" : "3.3");
         return false;
     }
     SDL_GL_SetSwapInterval(1);
     SDL_SetWindowMinimumSize(m_Window, 64, 64);
+    // For bug reports: what the picture was drawn with.
+    std::printf("%s: window %dx%d, %s (%s)\n", title.c_str(), size.x, size.y,
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 

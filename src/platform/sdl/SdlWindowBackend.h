@@ -1,7 +1,8 @@
 #pragma once
 // The game window on SDL2: portrait, resizable, high-DPI aware, sized to fit the desktop with
-// the logical screen's aspect, with a GL 3.3 core context (loaded through libepoxy), SDL input,
-// SDL_mixer sound (silent when there is no sound device) and the desktop services.
+// the logical screen's aspect, with a GL 3.3 core context (GL ES 3.0 with PUSHER_GLES=1, as
+// phones have; loaded through libepoxy), SDL input, SDL_mixer sound (silent when there is no
+// sound device) and the desktop services.
 // Registered as the window backend when this library is linked in. Frames run on real time
 // (paced to 60 a second without vsync); while the application is paused (minimised, focus
 // lost) the game stands still: frames of no time until it comes back.
