@@ -63,6 +63,12 @@ protected:
         });
         ASSERT_TRUE(engine::SceneManager::Get().LoadSceneNow("SceneGame")) << error;
         engine::SceneManager::Get().SetSceneBuilder(nullptr);
+        // As the scene controller does: the touch areas take part only in its ray tests.
+        for (const char* area : {"/toucharea", "/targetarea"}) {
+            if (engine::GameObject* g = engine::SceneManager::Get().Find(area)) {
+                g->SetActive(false);
+            }
+        }
         m_Gm = GameManager::GetManager();
         m_Gm->GameStart();
         m_Profile = UserInfo::Manager;
