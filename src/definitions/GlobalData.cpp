@@ -85,10 +85,10 @@ void StartSoundManager() {
     SoundManager::GetManager();
 }
 
-// The profile and the field are written in the same frame.
+// In the same frame as the profile, so both reach the store in one commit.
 void SaveFieldSnapshot() {
-    if (GameManager::Manager) {
-        GameManager::Manager->SaveGame();
+    if (GameManager* field = GameManager::Manager) {
+        field->SaveGame();
     }
 }
 

@@ -119,13 +119,15 @@ TEST_F(CoinQueue, ABigCoinIsOneAndAHalfTimesLargerUntilItLeavesTheField) {
     }
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->GetTransform().LocalScale(), glm::vec3(1.5f));
-    EXPECT_EQ(big->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial(),
-              m_Gm->GetCommonMaterial(8));
+    EXPECT_EQ(
+        big->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true)->SharedMaterial(),
+        m_Gm->GetCommonMaterial(8));
     m_Gm->FallObject(big->GetGameObject(), false);
     EXPECT_FALSE(big->GetGameObject()->ActiveSelf());
     EXPECT_EQ(big->GetTransform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(big->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial(),
-              big->m_srcmaterial);
+    EXPECT_EQ(
+        big->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true)->SharedMaterial(),
+        big->m_srcmaterial);
     // The pool hands out the coin it got back last.
     EXPECT_EQ(m_Gm->GetEmptyMedal(), big);
 }

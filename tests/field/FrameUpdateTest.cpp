@@ -10,6 +10,7 @@ using FrameUpdate = FieldFixture;
 
 TEST_F(FrameUpdate, ACoinRegeneratesEveryTwentyOneSecondsWithTwenty) {
     ASSERT_EQ(m_Gm->m_userCoinChargeTimeSec, 20);
+    ClearField();  // nothing pays out meanwhile
     // The first step comes at once, then one a second; a payout restarts the count, so
     // measure from a restart.
     Frames(1);
@@ -149,14 +150,21 @@ TEST_F(FrameUpdate, TheDoubleChanceCountsDownThenHidesItsBadge) {
     EXPECT_EQ(engine::PrefStore::Get().GetString("dc", "x"), "");
 }
 
-TEST_F(FrameUpdate, GetManagerMakesAGameManagerObjectWhenTheSceneHasNone) {
+TEST_F(FrameUpdate, GetManagerUsesTheScenesGameManagerOrMakesOne) {
     EXPECT_EQ(GameManager::Manager, m_Gm);
-    EXPECT_EQ(m_Gm->GetGameObject()->Name(), "GameManager");
+    EXPECT_EQ(m_Gm->GetGameObject()->Path(), "/GameManager");
     EXPECT_EQ(GameManager::GetManager(), m_Gm);
     EXPECT_EQ(m_Gm->m_hashcodelist,
               (std::vector<uint32_t>{engine::NameHash("neo"), engine::NameHash("gitm"),
                                      engine::NameHash("figure")}));
     EXPECT_EQ(m_Gm->m_materiallist.size(), 9u);
+
+    engine::SceneManager::Get().Clear();
+    EXPECT_EQ(GameManager::Manager, nullptr);
+    GameManager* made = GameManager::GetManager();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetGameObject()->Name(), "GameManager");
+    EXPECT_TRUE(made->IsStarted());
 }
 
 }  // namespace

@@ -140,6 +140,35 @@ TEST_F(Shooting, TheDoubleShotStartsTwoUnitsAheadOfTheFirst) {
     EXPECT_EQ(m_Gm->m_shotcoin_cannum, 3);
 }
 
+TEST_F(Shooting, AShotThatHitsAMonsterDropsACoinBehindItOnTheField) {
+    m_Gm->m_bUnlimited = true;
+    const size_t coins = CoinsOnField().size();
+    DropCoinScript* dropped = nullptr;
+    for (int frame = 0; frame < 600 && !dropped; ++frame) {
+        if (frame % 12 == 0) {
+            Shoot(0.0f);
+        }
+        Frames(1);
+        if (CoinsOnField().size() > coins) {
+            for (DropCoinScript* c : CoinsOnField()) {
+                if (c->m_bInitCollision) {
+                    dropped = c;
+                }
+            }
+        }
+    }
+    ASSERT_NE(dropped, nullptr) << "no shot hit a monster in 10 s";
+    const glm::vec3 p = dropped->GetTransform().LocalPosition();
+    EXPECT_LT(std::abs(p.x), 2.0f);  // where the monster was, near the aim
+    EXPECT_FLOAT_EQ(p.y, GameManager::coindrop_y);
+    EXPECT_FLOAT_EQ(p.z, GameManager::coindrop_z);
+    // It lands on the field and stays there.
+    RunFor(2.0f);
+    EXPECT_TRUE(dropped->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(dropped->m_bInitCollision);
+    EXPECT_LT(dropped->GetTransform().LocalPosition().y, 1.0f);
+}
+
 TEST_F(Shooting, ShotsAreReusedOnceTheyHaveEnded) {
     Shoot(0.0f);
     RunFor(1.5f);
