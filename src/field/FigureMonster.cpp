@@ -59,6 +59,7 @@ void FigureMonster::OnCollisionEnter(const engine::Collision& collision) {
             body->AddExplosionForce(defexp_power, p, defexp_radius);
         }
     }
+    // EFFECTS: the landing blast (100); none until the effect pool exists.
     if (GameManager* gm = GameManager::Manager) {
         if (GameObject* blast = gm->CreateEffect(100)) {
             blast->GetTransform().SetPosition(p);

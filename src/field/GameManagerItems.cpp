@@ -87,6 +87,7 @@ void GameManager::UseGameItem(eGameItem gameitem, bool itemuse) {
             }
             break;
         case eGameItem::Wall:
+            // EFFECTS: the two side-wall effects (102); nothing until the effect pool exists.
             if (m_sidectrl && m_sidectrl->WallAni(true)) {
                 CreateEffect(kSideUpEffect);
             }
