@@ -9,6 +9,8 @@
 #include "definitions/ScreenInfo.h"
 #include "definitions/TextLines.h"
 #include "definitions/WellRandom.h"
+#include "effects/SoundManager.h"
+#include "field/GameManager.h"
 #include "platform/app/Engine.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/SceneManager.h"
@@ -78,13 +80,17 @@ GameQuality QualityFromScreen(int width) {
     return width <= 720 ? GameQuality::Middle : GameQuality::High;
 }
 
-// SOUND MANAGER: SoundManager::GetManager() goes here; it reads the options of the profile
-// that start-up has just made.
-void StartSoundManager() {}
+// After the profile: the sound manager reads its options.
+void StartSoundManager() {
+    SoundManager::GetManager();
+}
 
-// FIELD SNAPSHOT: GameManager::Manager->SaveGame() goes here (when a game manager exists), so
-// the profile and the field are written in the same frame.
-void SaveFieldSnapshot() {}
+// In the same frame as the profile, so both reach the store in one commit.
+void SaveFieldSnapshot() {
+    if (GameManager* field = GameManager::Manager) {
+        field->SaveGame();
+    }
+}
 
 }  // namespace
 

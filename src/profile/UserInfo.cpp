@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "effects/SoundManager.h"
+#include "field/GameManager.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/storage/PrefStore.h"
@@ -27,8 +29,11 @@ bool InRange(int index, int count, const char* what) {
     return false;
 }
 
-// SOUND MANAGER: SoundManager::GetManager()->PlaySoundObject(name) goes here once it exists.
-void PlaySound(const char* /*name*/) {}
+void PlaySound(const char* name) {
+    if (SoundManager::Manager) {
+        SoundManager::Manager->PlaySoundObject(name);
+    }
+}
 
 }  // namespace
 
@@ -247,11 +252,13 @@ void UserInfo::ReportFigureAchievement(const char* achievementName, int UserInfo
                                               });
 }
 
-// GAME MANAGER: GameManager::Manager->GiftCrystal(crystals) goes here once the field exists
-// (it adds the crystals and refreshes the crystal counter); until then the crystals are added
-// directly.
+// On the field the game manager adds them and refreshes the crystal counter.
 void UserInfo::GiftCrystal(int crystals) {
-    AddCash(crystals);
+    if (GameManager::Manager) {
+        GameManager::Manager->GiftCrystal(crystals);
+    } else {
+        AddCash(crystals);
+    }
 }
 
 int UserInfo::GetMonCount(int index, int w) const {

@@ -7,6 +7,7 @@
 
 #include "definitions/GameDefine.h"
 #include "definitions/ScreenInfo.h"
+#include "effects/SoundManager.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Clock.h"
 #include "profile/ProfileDates.h"
@@ -197,20 +198,22 @@ void UserInfo::SimpleSave() {
     }
 }
 
-// SOUND MANAGER: option 0 calls SoundManager::GetManager()->SoundPause(false) (music follows
-// the options at once), option 1 sets SoundManager::GetManager()->bEffect = bOnSound. Both
-// calls go in SetToggleOption below, at the two marked lines, once the sound manager exists.
+// Music follows the option at once; effects switch with the next sound.
 void UserInfo::SetToggleOption(int index) {
     switch (index) {
         case 0:
             bOnBGM = !bOnBGM;
             Prefs().SetInt("opt1", bOnBGM ? 1 : 0);
-            // SOUND MANAGER: SoundPause(false)
+            if (SoundManager::Manager) {
+                SoundManager::Manager->SoundPause(false);
+            }
             break;
         case 1:
             bOnSound = !bOnSound;
             Prefs().SetInt("opt2", bOnSound ? 1 : 0);
-            // SOUND MANAGER: bEffect = bOnSound
+            if (SoundManager::Manager) {
+                SoundManager::Manager->bEffect = bOnSound;
+            }
             break;
         case 2:
             bHQ = !bHQ;

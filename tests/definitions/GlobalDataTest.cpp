@@ -41,6 +41,12 @@ protected:
         for (const auto& [name, text] : files) {
             storage_test::WriteFile(*m_Assets / ("text/" + name + ".txt"), text);
         }
+        // Start-up loads the button click: an empty PCM WAV (mono, 8 kHz, 16 bit).
+        std::filesystem::create_directories(*m_Assets / "sounds");
+        storage_test::WriteFile(*m_Assets / "sounds/s_touch.wav",
+                                std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                            "\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0",
+                                            44));
         Resources::SetRoot(m_Assets->Path());
     }
     static std::string NumberedLines(const std::string& prefix, int count) {

@@ -9,6 +9,7 @@
 #include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/BotInputBackend.h"
 #include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
@@ -63,16 +64,25 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
     int rc = 0;
     {
         Engine engine(cfg);
-        std::unique_ptr<InputBackend> live;
+        std::unique_ptr<InputBackend> input;
         if (window) {
             window->Attach(engine);
-            live = window->MakeInput();
+            input = window->MakeInput();
+        }
+        if (cfg.autoplay) {
+            // The bot plays over the window's input: the window still delivers quit and pause.
+            if (!BotInputBackend::HasAutoplay()) {
+                std::fprintf(stderr, "%s: --autoplay: this build has no bot; nobody plays\n",
+                             info.name.c_str());
+            }
+            input = BotInputBackend::MakeAutoplay(cfg.seed.value_or(1), std::move(input));
         }
         if (script) {
-            engine.SetInput(
-                std::make_unique<ScriptInputBackend>(std::move(*script), std::move(live)));
-        } else if (live) {
-            engine.SetInput(std::move(live));
+            // A script over the bot: its taps and holds win while they last.
+            input = std::make_unique<ScriptInputBackend>(std::move(*script), std::move(input));
+        }
+        if (input) {
+            engine.SetInput(std::move(input));
         }
         SceneLoader::InstallAsSceneBuilder();
         engine.AddDumpSection("engine", [] {

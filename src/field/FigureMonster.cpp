@@ -1,0 +1,68 @@
+#include "field/FigureMonster.h"
+
+#include "definitions/GameUtility.h"
+#include "field/GameManager.h"
+#include "platform/core/ComponentFactory.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+
+ENGINE_REGISTER_COMPONENT(FigureMonster);
+
+using engine::GameObject;
+
+void FigureMonster::Birth(bool bBoss, int index, const glm::vec3& pos) {
+    GameObject* self = GetGameObject();
+    self->SetName("figure");
+    self->SetTag("t_fig");
+    self->SetActive(true);
+    m_index = index;
+    m_bBoss = bBoss;
+    GetTransform().SetLocalPosition(pos);
+    // A boss figure wears the crown, a normal one the hat.
+    if (GameObject* hidden = self->FindChild(bBoss ? "hat" : "crown")) {
+        hidden->SetActive(false);
+    }
+    SetEnabled(false);
+}
+
+void FigureMonster::BirthForViewer(engine::Transform* parent) {
+    GameObject* self = GetGameObject();
+    GameUtility::SetLayerRecursively(self, viewerlayer);
+    self->SetActive(true);
+    self->SetParent(parent ? parent->GetGameObject() : nullptr, false);
+    engine::Transform& t = GetTransform();
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale(glm::vec3(1.0f));
+    if (GameObject* crown = self->FindChild("crown")) {
+        crown->SetActive(false);
+    }
+    if (engine::RigidBody* body = self->GetComponent<engine::RigidBody>()) {
+        body->SetUseGravity(false);
+    }
+    SetEnabled(false);
+}
+
+void FigureMonster::OnCollisionEnter(const engine::Collision& collision) {
+    if (!m_bInitCollision) {
+        return;
+    }
+    m_bInitCollision = false;
+    const glm::vec3 p =
+        collision.ContactCount() > 0 ? collision.GetContact(0).point : GetTransform().Position();
+    for (engine::Collider* c : engine::Physics::OverlapSphere(p, defexp_radius)) {
+        GameObject* obj = c->GetGameObject();
+        if (engine::RigidBody* body = obj ? obj->GetComponent<engine::RigidBody>() : nullptr) {
+            body->AddExplosionForce(defexp_power, p, defexp_radius);
+        }
+    }
+    if (GameManager* gm = GameManager::Manager) {
+        if (GameObject* blast = gm->CreateEffect(100)) {
+            blast->GetTransform().SetPosition(p);
+        }
+        gm->PlaySound("monexp");
+    }
+}

@@ -1,0 +1,124 @@
+"""The cabinet "/house": table, pusher, back wall, rail, side walls, edge detectors and the
+catcher that ends missed shots."""
+
+import layout as L
+from nodes import comp, node, renderer, solid_box, visual_box
+
+FT = L.FLOOR_TOP
+
+
+def floor():
+    lo = (-L.FIELD_HALF_X, FT - 1.0, L.FIELD_BACK_Z)
+    hi = (L.FIELD_HALF_X, FT, L.FIELD_FRONT_Z)
+    return solid_box("bottom", lo, hi, material="pm_bottom_def",
+                     mesh_material="Materials/house_bottom")
+
+
+def pusher_pose(face_z):
+    return (0.0, FT + L.PUSHER_HEIGHT / 2, face_z - L.PUSHER_LENGTH / 2)
+
+
+def pusher():
+    # Kinematic: its animation moves it inside each physics step, so coins see a smooth push.
+    return node("pusher", pos=pusher_pose(L.PUSHER_FACE_BACK),
+                scale=(2 * L.PUSHER_HALF_X, L.PUSHER_HEIGHT, L.PUSHER_LENGTH),
+                comps=[renderer("box", "Materials/house_pusher"),
+                       comp("BoxCollider"),
+                       comp("RigidBody", isKinematic=True, useGravity=False),
+                       comp("Animation", clip="clips/house/pusher", playAutomatically=False,
+                            animatePhysics=True)])
+
+
+def back_wall():
+    lo = (-L.FIELD_HALF_X - 0.4, FT + L.PUSHER_HEIGHT + L.BACK_WALL_GAP, L.FIELD_BACK_Z)
+    hi = (L.FIELD_HALF_X + 0.4, L.BACK_WALL_TOP, L.BACK_WALL_FACE)
+    return solid_box("back", lo, hi, mesh_material="Materials/house_back")
+
+
+def rail():
+    # Drawn only: the monsters walk it by code, and shots must not end on it.
+    return visual_box("rail", (-20.0, L.RAIL_Y - 0.2, L.RAIL_Z - 0.6),
+                      (20.0, L.RAIL_Y, L.RAIL_Z + 0.6), "Materials/house_rail")
+
+
+def side_walls():
+    def wall(name, sign):
+        x0 = sign * (L.SIDE_WALL_X - L.SIDE_WALL_THICK / 2)
+        x1 = sign * (L.SIDE_WALL_X + L.SIDE_WALL_THICK / 2)
+        return solid_box(name, (min(x0, x1), FT - 0.6, L.PUSHER_FACE_FRONT),
+                         (max(x0, x1), FT + 1.2, L.FIELD_FRONT_Z),
+                         mesh_material="Materials/house_wall")
+
+    # Starts lowered; the side controller hides the walls and raises them with "side_up".
+    return node("side", pos=(0, L.SIDE_WALL_DOWN, 0),
+                comps=[comp("RigidBody", isKinematic=True, useGravity=False),
+                       comp("Animation", clip="clips/house/side_up",
+                            clips=["clips/house/side_dn"], playAutomatically=False,
+                            animatePhysics=True)],
+                children=[wall("wall_l", 1), wall("wall_r", -1)])
+
+
+def guards():
+    """Fixed side walls along the pusher's reach: nothing falls off beside the pusher."""
+    out = []
+    for name, sign in (("guard_l", 1), ("guard_r", -1)):
+        x0, x1 = sign * L.FIELD_HALF_X, sign * (L.FIELD_HALF_X + L.GUARD_THICK)
+        out.append(solid_box(name, (min(x0, x1), FT, L.FIELD_BACK_Z),
+                             (max(x0, x1), FT + L.GUARD_HEIGHT, L.PUSHER_FACE_FRONT),
+                             mesh_material="Materials/house_wall"))
+    return out
+
+
+def detectors(detector_comps):
+    """The front edge "hit_ok" pays; the side detectors, lower so that a coin going over a
+    front corner meets "hit_ok" first, lose what falls on them."""
+    top = L.DETECTOR_TOP
+    front = solid_box("hit_ok", (-L.FIELD_HALF_X, top - 1.0, L.FIELD_FRONT_Z + 0.05),
+                      (L.FIELD_HALF_X, top, 12.0), comps=detector_comps)
+    side_top = top - 0.6
+    left = solid_box("hit_side_l", (L.SIDE_DETECTOR_INNER, side_top - 1.0, L.FIELD_BACK_Z),
+                     (9.0, side_top, 12.0), comps=detector_comps)
+    right = solid_box("hit_side_r", (-9.0, side_top - 1.0, L.FIELD_BACK_Z),
+                      (-L.SIDE_DETECTOR_INNER, side_top, 12.0), comps=detector_comps)
+    return [front, left, right]
+
+
+def shot_catcher():
+    # Every shot that passes the monsters ends here, behind the rail (a miss).
+    return solid_box("shotcatch", (-40.0, L.RAIL_Y, L.RAIL_Z - 4.0), (40.0, 22.0, L.RAIL_Z - 3.0),
+                     trigger=True)
+
+
+def cabinet():
+    """Frame and front panel: looks only, no colliders."""
+    m = "Materials/house_cabinet"
+    return node("cabinet", children=[
+        visual_box("frame_l", (L.FIELD_HALF_X + 0.3, FT - 3.0, L.FIELD_BACK_Z),
+                   (L.FIELD_HALF_X + 0.8, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
+        visual_box("frame_r", (-L.FIELD_HALF_X - 0.8, FT - 3.0, L.FIELD_BACK_Z),
+                   (-L.FIELD_HALF_X - 0.3, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
+        visual_box("front", (-L.FIELD_HALF_X - 0.8, FT - 4.0, 9.5),
+                   (L.FIELD_HALF_X + 0.8, FT - 0.6, 10.0), m),
+    ])
+
+
+def flower(name, x):
+    return node(name, pos=(x, FT, L.FIELD_FRONT_Z + 1.3),
+                comps=[comp("Animation", clip="clips/house/flower", playAutomatically=False)],
+                children=[
+                    node("stem", pos=(0, 0.5, 0), scale=(0.08, 0.5, 0.08),
+                         comps=[renderer("cylinder", "Materials/flower_stem")]),
+                    node("bloom", pos=(0, 1.05, 0), scale=0.45,
+                         comps=[renderer("sphere", "Materials/flower_bloom")]),
+                ])
+
+
+def house(detector_comps=(), bottom_comps=(), side_comps=()):
+    b = floor()
+    b["components"] += list(bottom_comps)
+    s = side_walls()
+    s["components"] += list(side_comps)
+    return node("house", children=[
+        b, pusher(), back_wall(), *guards(), rail(), s, *detectors(list(detector_comps)), shot_catcher(),
+        cabinet(), flower("flower1", L.FIELD_HALF_X + 1.2), flower("flower2", -L.FIELD_HALF_X - 1.2),
+    ])

@@ -1,0 +1,182 @@
+"""The UI camera and its panels. UI units: the orthographic UI camera shows 96 units above and
+below its centre, so on the default 1080 x 1920 screen 1 unit is 10 pixels and the screen spans
+x -54..54, y -96..96. Anchor groups ("a_l_t", "a_r", ...) sit at the panel's origin and their
+children hold screen positions, so the fly-up sprites' start (field x * -10.5, -47) is the
+field's front edge as the main camera shows it. Everything here is on layer 9; only buttons
+take touches (their touch box is their sprite), so a tap elsewhere on the panel still shoots.
+
+Sprites are flat colours of the plain texture "ui/white"."""
+
+from nodes import comp, node
+
+UI_LAYER = 9
+UI_HALF_HEIGHT = 96.0
+UI_HALF_WIDTH = 54.0
+CONTROLLER = "/SceneGame"
+WHITE = "ui/white"
+
+
+def rgba(c, a=1.0):
+    return [float(c[0]), float(c[1]), float(c[2]), float(a)]
+
+
+def at(pos):
+    return (pos[0], pos[1], pos[2] if len(pos) > 2 else 0.0)
+
+
+def sprite_comp(size, colour, alpha=1.0):
+    return comp("UISprite", texture=WHITE, size=[float(size[0]), float(size[1])],
+                color=rgba(colour, alpha))
+
+
+def label_comp(text, size=4.0, colour=(1, 1, 1), align="center"):
+    return comp("UILabel", text=text, characterSize=float(size), color=rgba(colour),
+                alignment=align)
+
+
+def group(name, pos=(0, 0), comps=(), children=(), active=None):
+    return node(name, pos=at(pos), comps=list(comps), children=list(children), active=active)
+
+
+def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None):
+    return group(name, pos, [label_comp(text, size, colour, align), *extra], active=active)
+
+
+def sprite(name, pos, size, colour, extra=(), children=(), active=None):
+    return group(name, pos, [sprite_comp(size, colour), *extra], children, active)
+
+
+def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
+           extra=(), children=()):
+    """A control the UI ray stops at, so a tap on it never fires a shot."""
+    kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
+    b = comp("UIButton", target=target, method=method)
+    if text is not None:
+        b["label"] = "label"
+    return group(name, pos, [sprite_comp(size, colour), b, *extra], kids + list(children))
+
+
+def bar(name, pos, size, colour, extra=(), children=()):
+    """A progress bar: its back on the object, the fill a child stretched along x."""
+    fill = sprite("fill", (0, 0, -0.05), (size[0] - 1, size[1] - 1), colour)
+    return group(name, pos, [sprite_comp(size, (0.1, 0.1, 0.1), 0.8),
+                             comp("UIProgressBar", value=0.0, fill="fill"), *extra],
+                 [fill, *children])
+
+
+def play_panel(w):
+    """`w` maps a role to the game's components for it (see scripts.py)."""
+    def s(role):
+        return w.get(role, [])
+
+    # The counter's panel bounces when the count changes.
+    counter_panel = comp("UIPanel", showTime=0.25, showScale=1.3, fade=False,
+                         easeType="easeOutBack", realTime=False)
+    coin = sprite("b_coin", (-38, 88), (26, 8), (0.2, 0.2, 0.2), children=[
+        sprite("icon", (-10, 0, -0.1), (6, 6), (1.0, 0.78, 0.25)),
+        label("us_coin", (3, 0, -0.1), "0", 5, extra=[counter_panel]),
+        sprite("dcevt", (4, -7, -0.1), (14, 5), (0.9, 0.2, 0.2), children=[
+            label("evttime", (0, 0, -0.1), "0", 3.5)]),
+    ])
+    fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1.0, 0.78, 0.25),
+                     extra=s("payflier")) for i in range(12)]
+    a_l_t = group("a_l_t", children=[
+        label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
+        button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+"), *fliers])
+    a_r_t = group("a_r_t", children=[
+        sprite("b_cash", (36, 88), (24, 8), (0.2, 0.2, 0.2), children=[
+            sprite("icon", (-9, 0, -0.1), (5, 5), (0.3, 0.95, 1.0)),
+            label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
+        button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop"),
+        button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu")])
+    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1))])
+
+    slots = []
+    for i in range(8):
+        col, row = i % 2, i // 2
+        slots.append(button(f"b_i_{i}", (-8 + 16 * col, 24 - 10 * row), (14, 9),
+                            f"OnMyItem{i + 1}", colour=(0.25, 0.25, 0.4)))
+        slots.append(label(f"t_i_{i}", (-3 + 16 * col, 22 - 10 * row, -0.2), "0", 3.0,
+                           align="right"))
+    item_list = sprite("u_myitemlist", (-14, 20, -0.5), (34, 44), (0.1, 0.1, 0.2),
+                       extra=s("u_myitemlist"), children=slots)
+    a_r = group("a_r", children=[
+        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", children=[item_list])])
+
+    level = sprite("u_lvback", (0, 82), (30, 6), (0.2, 0.2, 0.2), children=[
+        bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
+            label("us_level", (0, 0, -0.2), "Lv 1", 3.5)])])
+    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (6, 6), (1.0, 0.3, 0.5))
+              for i in range(5)]
+    icons = [sprite(name, (-48, y), (7, 7), colour, extra=s("icon"))
+             for name, y, colour in (("h_i_ice", 60, (0.6, 0.9, 1.0)),
+                                     ("h_i_wall", 50, (0.6, 0.6, 0.65)),
+                                     ("h_i_un", 40, (1.0, 0.4, 0.6)),
+                                     ("h_i_ms", 30, (1.0, 0.6, 0.1)),
+                                     ("h_i_ds", 20, (0.9, 0.3, 0.9)),
+                                     ("h_i_dc", 10, (1.0, 0.85, 0.2)))]
+    notice = comp("UIPanel", showTime=0.3, showScale=1.2, realTime=False)
+    banner = comp("UIPanel", showTime=0.4, showScale=0.5, dismissTime=0.4, dismissScale=1.5,
+                  realTime=False)
+    return group("PlayPanel", comps=s("PlayPanel"), children=[
+        a_l_t, a_r_t, a_l, a_r, level, *hearts, *icons,
+        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice]),
+        group("scr_coindrop", (0, -47), s("scr_coindrop")),
+        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
+        sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
+               children=[label("text", (0, 0, -0.1), "BOSS", 8)]),
+        sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
+               active=False, children=[label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
+        label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
+        group("puzzlehit", (0, 0)),
+    ])
+
+
+def msg_panel(w):
+    # Starts at its hidden place (y -120); the window hides itself before its first frame.
+    me = "/UICamera/PanelManager/MsgPanel"
+    return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
+                  extra=w.get("MsgPanel", []), children=[
+                      label("msg_text", (0, 8, -0.2), "", 4, extra=[]),
+                      button("msg_c_1", (-10, -8, -0.2), (16, 8), "OnButtonOK", "OK", target=me),
+                      button("msg_c_2", (10, -8, -0.2), (16, 8), "OnButtonCancel", "Cancel",
+                             target=me),
+                      # Behind the window, covering the screen: swallows every other touch.
+                      button("msgback", (0, 0, 0.5), (2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT),
+                             "OnButtonBatang", colour=(0, 0, 0), target=me),
+                  ])
+
+
+def jackpot_event(w):
+    # The curtain halves wait open beside the screen; the banners show during the event.
+    half = (UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT)
+    return group("JackEvent", (0, 0, -1), children=[
+        sprite("cur_l", (UI_HALF_WIDTH * 1.5, 0), half, (0.6, 0.1, 0.2)),
+        sprite("cur_r", (-UI_HALF_WIDTH * 1.5, 0), half, (0.6, 0.1, 0.2)),
+        label("evt_jackpot", (0, 40), "JACKPOT", 10, (1.0, 0.85, 0.2), active=False),
+        label("evt_rolle", (0, 20), "ROULETTE CHANCE", 6, (1.0, 0.85, 0.2), active=False),
+    ])
+
+
+def set_layer(n, layer):
+    n["layer"] = layer
+    for ch in n.get("children", []):
+        set_layer(ch, layer)
+
+
+def ui_camera(w=None):
+    w = w or {}
+    root = node("UICamera", pos=(0, 500, 0), comps=[
+        comp("Camera", orthographic=True, orthographicSize=UI_HALF_HEIGHT, nearClipPlane=0.1,
+             farClipPlane=100.0, depth=10.0, cullingMask=1 << UI_LAYER, clearFlags="depth"),
+    ], children=[
+        group("PanelManager", (0, 0, 10), children=[
+            play_panel(w), msg_panel(w),
+            group("ShopPanel", (0, 0, -3), w.get("ShopPanel", [])),
+            group("MenuPanel", (0, 0, -4), w.get("MenuPanel", [])),
+            group("JackPanel", (0, 0, -5), w.get("JackPanel", [])),
+            jackpot_event(w),
+        ]),
+    ])
+    set_layer(root, UI_LAYER)
+    return root
