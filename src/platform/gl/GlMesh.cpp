@@ -126,7 +126,10 @@ namespace engine {
 GlMesh& GlMeshLibrary::Get(PrimitiveShape shape) {
     auto& slot = m_Meshes[static_cast<int>(shape)];
     if (!slot) {
-        slot = std::make_unique<GlMesh>(BuildPrimitive(shape));
+        // Coins are cylinders and come by the hundred: 16 sides keep their rim round to under a
+        // pixel at phone sizes for two thirds of the vertices of 24.
+        slot = std::make_unique<GlMesh>(
+            BuildPrimitive(shape, shape == PrimitiveShape::Cylinder ? 16 : 24));
     }
     return *slot;
 }

@@ -68,7 +68,7 @@ void SdlInput::Handle(const SDL_Event& e, AppEvents& events) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as finger events; SDL's mouse copies of them are dropped.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-                m_Source == Source::None) {
+                Free()) {
                 Press(Source::Mouse, m_View.ToLogical(static_cast<float>(e.button.x),
                                                       static_cast<float>(e.button.y)));
             }
@@ -89,7 +89,7 @@ void SdlInput::Handle(const SDL_Event& e, AppEvents& events) {
             break;
         case SDL_FINGERDOWN:
             // Multi-touch is off: only the first finger down counts until it lifts.
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && m_Source == Source::None) {
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && Free()) {
                 m_Finger = e.tfinger.fingerId;
                 Press(Source::Finger,
                       m_View.ToLogical(e.tfinger.x * static_cast<float>(m_View.WindowWidth()),

@@ -30,6 +30,9 @@ private:
     void Handle(const SDL_Event& e, AppEvents& events);
     void Press(Source source, glm::vec2 position);
     void Release();
+    // No pointer is held, or only one whose release waits for the next frame (a second tap
+    // in the same frame takes over).
+    bool Free() const { return m_Source == Source::None || m_ReleaseNextPoll; }
     void SetPaused(bool paused);
 
     LogicalView m_View;

@@ -50,6 +50,9 @@ bool SdlWindowBackend::Open(const EngineConfig& config, const std::string& title
     // Touches arrive as finger events; the mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // On phones: the back button reaches the game as a key, and the screen stays upright.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s: no display (%s)\n", title.c_str(), SDL_GetError());
         return false;

@@ -106,6 +106,15 @@ TEST_F(SdlInputTest, TapWithinOneFrameIsHeldForThatFrame) {
     Frame();
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_TRUE(Input::PointerUp());
+
+    // Down, up and down again in one frame: the button is down at the end, so it stays held.
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 500);
+    Mouse(SDL_MOUSEBUTTONUP, 100, 500);
+    Mouse(SDL_MOUSEBUTTONDOWN, 200, 500);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 400.0f);
 }
 
 TEST_F(SdlInputTest, FirstFingerIsThePointerAndMouseCopiesOfTouchesAreIgnored) {
