@@ -61,8 +61,8 @@ TEST_F(GameScenePhysics, DroppedCoinsLandOnTheTableAndThePusherShovesThemForward
         const glm::vec3 p = At(coins[i]);
         EXPECT_TRUE(OnTable(p)) << "coin " << i << " at " << p.x << ", " << p.y << ", " << p.z;
         if (i < 5) {
-            // Off the pusher's top and in front of its face, whatever the stroke.
-            EXPECT_GT(p.z, -0.2f) << "queued coin " << i << " was not pushed forward";
+            // Off the pusher's top, and in front of its face at the end of its stroke.
+            EXPECT_GT(p.z, 1.4f) << "queued coin " << i << " was not pushed up to the laid rows";
             EXPECT_LT(p.y, 0.35f) << "queued coin " << i << " stays on the pusher";
         }
     }
@@ -86,7 +86,7 @@ TEST_F(GameScenePhysics, ThePusherShovesARowOverTheFrontEdgeOntoHitOk) {
     }
 }
 
-TEST_F(GameScenePhysics, EachEdgeHasOneDetectorBelowIt) {
+TEST_F(GameScenePhysics, WhateverLeavesTheTableEndsOnOneDetector) {
     struct Case {
         glm::vec3 from;
         glm::vec3 velocity;
@@ -95,16 +95,20 @@ TEST_F(GameScenePhysics, EachEdgeHasOneDetectorBelowIt) {
     const Case cases[] = {
         {{0.0f, 0.4f, 6.9f}, {0, 0, 3}, "hit_ok"},
         {{3.4f, 0.4f, 6.9f}, {0, 0, 3}, "hit_ok"},  // near the front corner
-        {{3.5f, 0.4f, 3.0f}, {3, 0, 0}, "hit_side_l"},
-        {{-3.5f, 0.4f, 0.5f}, {-3, 0, 0}, "hit_side_r"},
+        {{3.5f, 0.4f, 5.5f}, {3, 0, 0}, "hit_side_l"},
+        {{-3.5f, 0.4f, 6.0f}, {-3, 0, 0}, "hit_side_r"},
         {{3.5f, 0.4f, 6.9f}, {3, 0, 0}, "hit_side_l"},
+        // Flung by a landing figure: onto the back wall, or clean off the cabinet.
+        {{0.0f, 6.5f, -6.0f}, {0, 0, 0}, "hit_back"},
+        {{0.0f, 1.0f, 2.0f}, {40, 15, 0}, "hit_lost"},
+        {{0.0f, 1.0f, 2.0f}, {0, 20, 30}, "hit_lost"},
     };
     std::vector<GameObject*> coins;
     for (const Case& c : cases) {
         coins.push_back(MakeBody("/coin", c.from));
         coins.back()->GetComponent<engine::RigidBody>()->SetVelocity(c.velocity);
     }
-    Seconds(2.0f);
+    Seconds(3.0f);
     for (size_t i = 0; i < coins.size(); ++i) {
         const auto& touched = Rec(coins[i]).touched;
         std::vector<std::string> detectors;
@@ -121,8 +125,8 @@ TEST_F(GameScenePhysics, RaisedWallsKeepCoinsOnTheTable) {
     ASSERT_TRUE(side->GetComponent<engine::Animation>()->Play("side_up"));
     Seconds(1.0f);
     EXPECT_NEAR(side->GetTransform().Position().y, 0.0f, 1e-3f);
-    GameObject* left = MakeBody("/coin", {3.2f, 0.4f, 3.0f});
-    GameObject* right = MakeBody("/coin", {-3.2f, 0.4f, 1.0f});
+    GameObject* left = MakeBody("/coin", {3.2f, 0.4f, 5.5f});
+    GameObject* right = MakeBody("/coin", {-3.2f, 0.4f, 6.5f});
     left->GetComponent<engine::RigidBody>()->SetVelocity({4, 0, 0});
     right->GetComponent<engine::RigidBody>()->SetVelocity({-4, 0, 0});
     Seconds(2.0f);

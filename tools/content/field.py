@@ -45,7 +45,7 @@ def side_walls():
     def wall(name, sign):
         x0 = sign * (L.SIDE_WALL_X - L.SIDE_WALL_THICK / 2)
         x1 = sign * (L.SIDE_WALL_X + L.SIDE_WALL_THICK / 2)
-        return solid_box(name, (min(x0, x1), FT - 0.6, L.PUSHER_FACE_FRONT),
+        return solid_box(name, (min(x0, x1), FT - 0.6, L.GUARD_END),
                          (max(x0, x1), FT + 1.2, L.FIELD_FRONT_Z),
                          mesh_material="Materials/house_wall")
 
@@ -59,12 +59,12 @@ def side_walls():
 
 
 def guards():
-    """Fixed side walls along the pusher's reach: nothing falls off beside the pusher."""
+    """Fixed side walls from the back of the table to GUARD_END."""
     out = []
     for name, sign in (("guard_l", 1), ("guard_r", -1)):
         x0, x1 = sign * L.FIELD_HALF_X, sign * (L.FIELD_HALF_X + L.GUARD_THICK)
         out.append(solid_box(name, (min(x0, x1), FT, L.FIELD_BACK_Z),
-                             (max(x0, x1), FT + L.GUARD_HEIGHT, L.PUSHER_FACE_FRONT),
+                             (max(x0, x1), FT + L.GUARD_HEIGHT, L.GUARD_END),
                              mesh_material="Materials/house_wall"))
     return out
 
@@ -80,7 +80,12 @@ def detectors(detector_comps):
                      (9.0, side_top, 12.0), comps=detector_comps)
     right = solid_box("hit_side_r", (-9.0, side_top - 1.0, L.FIELD_BACK_Z),
                       (-L.SIDE_DETECTOR_INNER, side_top, 12.0), comps=detector_comps)
-    return [front, left, right]
+    back = solid_box("hit_back", (-L.FIELD_HALF_X - 0.4, L.BACK_WALL_TOP, L.FIELD_BACK_Z),
+                     (L.FIELD_HALF_X + 0.4, L.BACK_WALL_TOP + 0.05, L.BACK_WALL_FACE),
+                     comps=detector_comps)
+    lost = solid_box("hit_lost", (-400.0, L.LOST_FLOOR_TOP - 1.0, -400.0),
+                     (400.0, L.LOST_FLOOR_TOP, 400.0), comps=detector_comps)
+    return [front, left, right, back, lost]
 
 
 def shot_catcher():

@@ -19,20 +19,19 @@ COIN_REST_Y = 0.117
 FLOOR_TOP = COIN_REST_Y - COIN_HEIGHT / 2
 
 # The table: x in [-3.6, 3.6], from under the pusher at the back to the front edge at z 7.2.
-# Fixed guards stand along its sides as far as the pusher reaches, so coins dropped at the
-# queue's outermost x (3.3) stay on; further forward the sides are open.
 FIELD_HALF_X = 3.6
 FIELD_FRONT_Z = 7.2
 FIELD_BACK_Z = -10.0
 
 # The pusher: a 0.5-high block moving along z under the back wall. Its front face strokes
-# from z -3.0 (behind the wall face, so coins held against the wall drop off its top) to
-# z -0.2 (short of the first laid row at z 1.75), on a cosine-shaped stroke.
+# from z -3.0 (behind the wall face, so coins that rode back on its top are held by the wall
+# and drop off in front of it) to z 1.25, just short of the first laid row (z 1.75), on a
+# cosine-shaped stroke. Everything dropped behind that line is shoved up to the laid coins.
 PUSHER_HEIGHT = 0.5
 PUSHER_LENGTH = 6.0
 PUSHER_HALF_X = 3.55
 PUSHER_FACE_BACK = -3.0
-PUSHER_FACE_FRONT = -0.2
+PUSHER_FACE_FRONT = 1.25
 PUSHER_PERIOD = 4.0
 
 # The back wall above the pusher: its face at z -2.6 stops coins riding back on the pusher;
@@ -43,6 +42,12 @@ RAIL_Y = 6.1
 RAIL_Z = -3.0
 BACK_WALL_TOP = RAIL_Y - 0.2
 
+# Fixed guards along the sides from the back to z 4.5: nothing falls off beside the pusher,
+# and the open rest of the sides takes about a quarter of what leaves a full field. Measured
+# with a coin dropped on the queue line every 0.6 s once the field has filled: 73 % of what
+# leaves goes over the front; with guards along the pusher only (to z 1.25) 22 %, with guards
+# to the front edge 100 %. The wall item closes the open part.
+GUARD_END = 4.5
 GUARD_THICK = 0.2
 GUARD_HEIGHT = 1.5
 
@@ -57,6 +62,9 @@ SIDE_WALL_TIME = 0.8
 # under the side edges (a little apart, so a falling coin meets one of them first).
 DETECTOR_TOP = -1.0
 SIDE_DETECTOR_INNER = FIELD_HALF_X + 0.05
+# What a landing figure flings off the cabinet is lost: on top of the back wall, or on a wide
+# floor far below everything.
+LOST_FLOOR_TOP = -30.0
 
 # Shots: straight flights (no gravity: at the game's 3 g a heart launched at 25 units/s would
 # never climb to the rail), ended by a monster's body or the catcher behind the rail.
