@@ -178,9 +178,7 @@ void GameManager::GameStart() {
     }
     m_itembox.clear();
     for (int i = 1; i <= 8; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "/g%03d", i);
-        engine::GameObject* item = FindRequired(name);
+        engine::GameObject* item = FindRequired("/g00" + std::to_string(i));
         m_itembox.push_back(item);
         SetActive(item, false);
     }
@@ -247,10 +245,10 @@ void GameManager::initUI() {
     m_fNextGiveCoinUpdateTime = 0.0f;
 
     m_uiUserCoin = FindLabel(panel, "a_l_t/b_coin/us_coin");
-    m_uiUserCoinAni = FindPanel(panel, "a_l_t/b_coin/us_coin");
+    m_uiUserCoinAni = FindOwnPanel(panel, "a_l_t/b_coin/us_coin");
     SetLabel(m_uiUserCoin, std::to_string(m_spUserInfo->CoinNum));
     m_uiUserCash = FindLabel(panel, "a_r_t/b_cash/us_cash");
-    m_uiUserCashAni = FindPanel(panel, "a_r_t/b_cash/us_cash");
+    m_uiUserCashAni = FindOwnPanel(panel, "a_r_t/b_cash/us_cash");
     SetLabel(m_uiUserCash, std::to_string(m_spUserInfo->Cash));
     DcEventObject = FindChildRequired(panel, "a_l_t/b_coin/dcevt");
     dcevttext = FindLabel(panel, "a_l_t/b_coin/dcevt/evttime");

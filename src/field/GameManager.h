@@ -272,6 +272,8 @@ private:
     static engine::UIProgressBar* FindBar(engine::GameObject* root, std::string_view path);
     static engine::UIPanel* FindPanel(engine::GameObject* root, std::string_view path);
     static engine::UIPanel* FindPanelAt(const std::string& scenePath);
+    // The panel a widget belongs to: on its own object or the nearest one above it.
+    static engine::UIPanel* FindOwnPanel(engine::GameObject* root, std::string_view path);
     static MsgScript* FindMsgScript(engine::GameObject* root, std::string_view path);
     void MsgChangeStatus();
 

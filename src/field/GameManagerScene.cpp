@@ -5,6 +5,7 @@
 #include "effects/SoundManager.h"
 #include "field/GameManager.h"
 #include "profile/UserInfo.h"
+#include "scenes/SceneGameWithPuzzle.h"
 #include "ui/MsgScript.h"
 
 MsgScript* GameManager::FindMsgScript(engine::GameObject* root, std::string_view path) {
@@ -37,9 +38,14 @@ void GameManager::PlaySound(std::string_view name) {
     }
 }
 
-// JACKPOT: the game scene's EventJackPot (the curtain and the roulette) comes with the jackpot.
-// Until then a full gauge is emptied and play goes on at once, so the field never stays frozen.
+// The game scene runs the jackpot event (its curtain and roulette come with the jackpot). With
+// no game scene controller (a field on its own) the full gauge is emptied and play goes on at
+// once, so the field never stays frozen.
 void GameManager::SceneEventJackPot() {
+    if (SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance) {
+        scene->EventJackPot();
+        return;
+    }
     if (m_spUserInfo) {
         m_spUserInfo->JackPotPoint = 0.0f;
     }
@@ -47,6 +53,9 @@ void GameManager::SceneEventJackPot() {
     m_nUIIndicator |= kUIJackPot;
 }
 
-// GAME SCENE: SceneGameWithPuzzle::ms_pkInstance->DCTimeUpdate() (the shop's coin offers)
-// goes here once the game scene controller is merged.
-void GameManager::SceneDCTimeUpdate() {}
+// The shop's coin offers follow the end of the double chance.
+void GameManager::SceneDCTimeUpdate() {
+    if (SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance) {
+        scene->DCTimeUpdate();
+    }
+}

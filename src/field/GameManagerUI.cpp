@@ -38,6 +38,20 @@ engine::UIPanel* GameManager::FindPanel(engine::GameObject* root, std::string_vi
     return FindWidget<engine::UIPanel>(root, path, "panel");
 }
 
+engine::UIPanel* GameManager::FindOwnPanel(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* obj = root ? root->FindChild(path) : nullptr;
+    for (engine::GameObject* g = obj; g && g != root; g = g->Parent()) {
+        if (auto* panel = g->GetComponent<engine::UIPanel>()) {
+            return panel;
+        }
+    }
+    if (root) {
+        std::fprintf(stderr, "field: %s has no panel at or above %.*s\n", root->Path().c_str(),
+                     static_cast<int>(path.size()), path.data());
+    }
+    return nullptr;
+}
+
 engine::UIPanel* GameManager::FindPanelAt(const std::string& scenePath) {
     engine::GameObject* obj = engine::SceneManager::Get().ActiveScene().FindByPath(scenePath, true);
     engine::UIPanel* panel = obj ? obj->GetComponent<engine::UIPanel>() : nullptr;

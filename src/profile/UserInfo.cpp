@@ -6,6 +6,7 @@
 
 #include "definitions/GameDefine.h"
 #include "effects/SoundManager.h"
+#include "field/GameManager.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/storage/PrefStore.h"
@@ -251,11 +252,13 @@ void UserInfo::ReportFigureAchievement(const char* achievementName, int UserInfo
                                               });
 }
 
-// GAME MANAGER: GameManager::Manager->GiftCrystal(crystals) goes here once the field exists
-// (it adds the crystals and refreshes the crystal counter); until then the crystals are added
-// directly.
+// On the field the game manager adds them and refreshes the crystal counter.
 void UserInfo::GiftCrystal(int crystals) {
-    AddCash(crystals);
+    if (GameManager::Manager) {
+        GameManager::Manager->GiftCrystal(crystals);
+    } else {
+        AddCash(crystals);
+    }
 }
 
 int UserInfo::GetMonCount(int index, int w) const {

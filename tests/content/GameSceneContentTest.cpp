@@ -3,8 +3,15 @@
 #include <map>
 #include <set>
 
-#include "content/GameSceneFixture.h"
+#include "content/SceneFileFixture.h"
+#include "field/BottomScript.h"
+#include "platform/anim/Animation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UIControl.h"
+#include "scenes/SceneGameWithPuzzle.h"
+#include "ui/ItemIconScript.h"
 
 using engine::GameObject;
 
@@ -106,7 +113,7 @@ std::vector<GameObject*> Subtree(GameObject* root) {
     return all;
 }
 
-using GameSceneContent = GameSceneFixture;
+using GameSceneContent = SceneFileFixture;
 
 TEST_F(GameSceneContent, EveryObjectBoundByPathExists) {
     std::vector<std::string> paths = FieldPaths();
@@ -194,6 +201,58 @@ TEST_F(GameSceneContent, CamerasAndTemplatesStartAsTheGameExpects) {
         GameObject* t = Find(path);
         ASSERT_NE(t, nullptr) << path;
         EXPECT_TRUE(t->ActiveSelf()) << path;
+    }
+}
+
+TEST_F(GameSceneContent, TheControllersSceneFieldsPointAtWhatItNeeds) {
+    GameObject* owner = Find("/SceneGame");
+    ASSERT_NE(owner, nullptr);
+    auto* scene = owner->GetComponent<SceneGameWithPuzzle>();
+    ASSERT_NE(scene, nullptr) << "the scene controller";
+    auto camera = [](const engine::ObjectRef& r) {
+        return r.Get() ? r.Get()->GetComponent<engine::Camera>() : nullptr;
+    };
+    ASSERT_NE(camera(scene->m_maincamera), nullptr);
+    EXPECT_EQ(scene->m_maincamera.Get()->Tag(), "MainCamera");
+    EXPECT_FALSE(camera(scene->m_maincamera)->SeesLayer(kUiLayer));
+    ASSERT_NE(camera(scene->m_uicamera), nullptr);
+    EXPECT_EQ(camera(scene->m_uicamera)->CullingMask(), 1u << kUiLayer);
+    EXPECT_EQ(scene->m_uicamera.Get(), Find("/UICamera"));
+    ASSERT_NE(camera(scene->m_jpotcamera), nullptr);
+    EXPECT_EQ(scene->m_jpotcamera.Get(), Find("/jackpot_camera"));
+
+    GameObject* pusher = scene->m_pusher.Get();
+    ASSERT_NE(pusher, nullptr);
+    auto* anim = pusher->GetComponent<engine::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->HasClip("pusher"));
+    EXPECT_EQ(anim->DefaultClipName(), "pusher");
+    EXPECT_TRUE(anim->AnimatePhysics()) << "the stroke must move inside the physics step";
+    ASSERT_NE(pusher->GetComponent<engine::RigidBody>(), nullptr);
+    EXPECT_TRUE(pusher->GetComponent<engine::RigidBody>()->IsKinematic());
+
+    for (const engine::ObjectRef* area : {&scene->m_toucharea, &scene->m_targetarea}) {
+        ASSERT_NE(area->Get(), nullptr);
+        EXPECT_EQ(area->Get()->Layer(), kTouchLayer) << area->Get()->Path();
+        auto* c = area->Get()->GetComponent<engine::Collider>();
+        ASSERT_NE(c, nullptr) << area->Get()->Path();
+        EXPECT_TRUE(c->IsTrigger()) << area->Get()->Path() << " must push nothing if left on";
+    }
+    EXPECT_NE(scene->m_toucharea.Get(), scene->m_targetarea.Get());
+}
+
+TEST_F(GameSceneContent, TheFloorTimesItsIceWithAnIconOfThePlayPanel) {
+    auto* floor = Find("/house/bottom")->GetComponent<BottomScript>();
+    ASSERT_NE(floor, nullptr);
+    GameObject* icon = floor->m_itemtimescript.Get();
+    ASSERT_NE(icon, nullptr) << "the floor's ice icon";
+    EXPECT_NE(icon->GetComponent<ItemIconScript>(), nullptr);
+    EXPECT_TRUE(icon->IsDescendantOf(Find(kPlayPanel)));
+    for (const char* name : {"h_i_wall", "h_i_un", "h_i_ms", "h_i_ds", "h_i_dc"}) {
+        GameObject* other = Find(std::string(kPlayPanel) + "/" + name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_NE(other->GetComponent<ItemIconScript>(), nullptr) << name;
+        EXPECT_NE(other, icon) << "the ice needs an icon of its own";
     }
 }
 

@@ -1,6 +1,6 @@
 // The files the game scene names: materials, friction materials, textures, animation clips
 // and sounds all exist and parse, and the clips the game plays by name are on their objects.
-#include "content/GameSceneFixture.h"
+#include "content/SceneFileFixture.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipLibrary.h"
@@ -63,7 +63,7 @@ std::string MaterialFile(std::string path) {
     return ::testing::AssertionSuccess();
 }
 
-using GameSceneResources = GameSceneFixture;
+using GameSceneResources = SceneFileFixture;
 
 TEST_F(GameSceneResources, EveryMaterialTheSceneNamesLoads) {
     int named = 0;

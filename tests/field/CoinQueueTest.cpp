@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "field/DropGameItem.h"
 #include "field/FieldFixture.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -118,13 +119,15 @@ TEST_F(CoinQueue, ABigCoinIsOneAndAHalfTimesLargerUntilItLeavesTheField) {
     }
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->GetTransform().LocalScale(), glm::vec3(1.5f));
-    EXPECT_EQ(big->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial(),
-              m_Gm->GetCommonMaterial(8));
+    EXPECT_EQ(
+        big->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true)->SharedMaterial(),
+        m_Gm->GetCommonMaterial(8));
     m_Gm->FallObject(big->GetGameObject(), false);
     EXPECT_FALSE(big->GetGameObject()->ActiveSelf());
     EXPECT_EQ(big->GetTransform().LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(big->GetGameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial(),
-              big->m_srcmaterial);
+    EXPECT_EQ(
+        big->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true)->SharedMaterial(),
+        big->m_srcmaterial);
     // The pool hands out the coin it got back last.
     EXPECT_EQ(m_Gm->GetEmptyMedal(), big);
 }
@@ -170,6 +173,18 @@ TEST_F(CoinQueue, ChangeCoinWithNoEligibleCoinQueuesANewOne) {
         big += c->CoinType() == eCoinType::eCoinType_big;
     }
     EXPECT_EQ(big, 1);
+}
+
+TEST_F(CoinQueue, AnItemEntryDropsTheItemNotACoin) {
+    const size_t coins = CoinsOnField().size();
+    m_Gm->pushSpecialCoin(eCoinType::DoubleCoin);
+    Frames(1);
+    EXPECT_EQ(CoinsOnField().size(), coins);
+    const std::vector<engine::GameObject*> items =
+        engine::SceneManager::Get().FindGameObjectsWithTag("t_itm");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetComponent<DropGameItem>()->Index, ToInt(eGameItem::DoubleCoin));
+    EXPECT_FLOAT_EQ(items[0]->GetTransform().LocalPosition().y, GameManager::itemdrop_y);
 }
 
 }  // namespace

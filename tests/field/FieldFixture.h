@@ -1,11 +1,10 @@
 #pragma once
-// A started game field on a small cabinet built by the test: a floor from z -3 to 8, the front
-// detector "hit_ok" below the front edge, a side detector on the left, a trigger behind the
-// rail that ends missed shots, the coin and shot templates and the play panel with the
-// children the game manager binds. No pusher: coins lie where they land. Headless, fixed
-// 1/60 s frames, seed 1234.
+// A started game field on the game scene's own content, with the scene controller left out (no
+// bot, no touch test, nobody answers windows). Headless, fixed 1/60 s frames, seed 1234.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,85 +15,40 @@
 #include "field/ShotObject.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/storage/Resources.h"
 #include "platform/time/Time.h"
 #include "profile/ProfileFixture.h"
 #include "profile/UserInfo.h"
 
 class FieldFixture : public ProfileFixture {
 protected:
-    static std::string PlayPanelJson() {
-        std::string hearts;
-        for (int i = 0; i < 5; ++i) {
-            hearts += R"({"name": "h_slot)" + std::to_string(i) + R"("},)";
+    // The game scene as the game loads it, without its controller.
+    static std::string RealSceneJson() {
+        const auto text = engine::Resources::LoadBytes("scenes/SceneGame.json");
+        if (!text) {
+            return {};
         }
-        std::string fliers;
-        for (int i = 0; i < 12; ++i) {
-            fliers += std::string(i ? "," : "") + R"({"name": "payflier)" + std::to_string(i) +
-                      R"(", "position": [)" + std::to_string(10 * i) +
-                      R"(, 80, 0], "components": [{"type": "PayFlier"}]})";
+        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+        std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
+            if (auto it = node.find("components"); it != node.end()) {
+                nlohmann::json kept = nlohmann::json::array();
+                for (auto& c : *it) {
+                    if (c.value("type", std::string()) != "SceneGameWithPuzzle") {
+                        kept.push_back(c);
+                    }
+                }
+                *it = kept;
+            }
+            if (auto it = node.find("children"); it != node.end()) {
+                for (auto& child : *it) {
+                    strip(child);
+                }
+            }
+        };
+        for (auto& root : doc["objects"]) {
+            strip(root);
         }
-        return R"({"name": "UICamera", "children": [{"name": "PanelManager", "children": [
-            {"name": "PlayPanel", "children": [)" +
-               hearts + R"(
-                {"name": "h_empty", "components": [{"type": "UIPanel"}]},
-                {"name": "evt_bossmode"},
-                {"name": "evt_levelup", "components": [{"type": "UIPanel"}]},
-                {"name": "t_msg", "components": [{"type": "UILabel"}, {"type": "MsgScript"}]},
-                {"name": "a_l", "children": [{"name": "u_jackpot",
-                    "components": [{"type": "UIProgressBar"}]}]},
-                {"name": "a_l_t", "children": [
-                    {"name": "t_cointime", "components": [{"type": "UILabel"}]},
-                    {"name": "b_coin", "children": [
-                        {"name": "us_coin", "components": [{"type": "UILabel"}, {"type": "UIPanel"}]},
-                        {"name": "dcevt", "children": [{"name": "evttime",
-                            "components": [{"type": "UILabel"}]}]}]},
-                    )" +
-               fliers +
-               R"(]},
-                {"name": "a_r", "children": [{"name": "u_myitem", "children": [
-                    {"name": "u_myitemlist"}]}]},
-                {"name": "a_r_t", "children": [{"name": "b_cash", "children": [
-                    {"name": "us_cash", "components": [{"type": "UILabel"}, {"type": "UIPanel"}]}]}]},
-                {"name": "u_lvback", "children": [{"name": "u_lv",
-                    "components": [{"type": "UIProgressBar"}],
-                    "children": [{"name": "us_level", "components": [{"type": "UILabel"}]}]}]}
-            ]}]}]})";
-    }
-
-    static std::string TemplatesJson() {
-        std::string out;
-        for (int i = 0; i < 10; ++i) {
-            out += R"({"name": "mon_)" + std::to_string(i) + R"("}, {"name": "sm)" +
-                   std::to_string(i) + R"("},)";
-        }
-        for (int i = 1; i <= 8; ++i) {
-            out += R"({"name": "g00)" + std::to_string(i) + R"("},)";
-        }
-        return out + R"({"name": "jewel"}, {"name": "monlife"})";
-    }
-
-    static std::string SceneJson() {
-        return R"({"objects": [
-            {"name": "house", "children": [
-                {"name": "bottom", "position": [0, -0.5, 2.5],
-                 "components": [{"type": "BoxCollider", "size": [8, 1, 11]}]}]},
-            {"name": "hit_ok", "position": [0, -4, 11],
-             "components": [{"type": "BoxCollider", "size": [12, 1, 5]},
-                            {"type": "CheckHitScript"}]},
-            {"name": "side_l", "position": [-7, -4, 2.5],
-             "components": [{"type": "BoxCollider", "size": [5, 1, 11]},
-                            {"type": "CheckHitScript"}]},
-            {"name": "shotend", "position": [0, 6, -6],
-             "components": [{"type": "BoxCollider", "size": [30, 20, 1], "isTrigger": true}]},
-            {"name": "coin", "components": [
-                {"type": "DropCoinScript"}, {"type": "RigidBody"},
-                {"type": "CylinderCollider", "radius": 0.45, "height": 0.2},
-                {"type": "MeshRenderer", "mesh": "cylinder"}]},
-            {"name": "shotheart", "components": [
-                {"type": "ShotObject"}, {"type": "RigidBody", "useGravity": false},
-                {"type": "SphereCollider", "radius": 0.3, "isTrigger": true}]},
-            )" +
-               TemplatesJson() + "," + PlayPanelJson() + "]}";
+        return doc.dump();
     }
 
     void SetUp() override {
@@ -102,7 +56,8 @@ protected:
         WellRandom::ResetState();
         GlobalData::GetManager();
         std::string error;
-        const std::string json = SceneJson();
+        const std::string json = RealSceneJson();
+        ASSERT_FALSE(json.empty());
         engine::SceneManager::Get().SetSceneBuilder([&](engine::Scene& scene, const std::string&) {
             return engine::SceneLoader::BuildFromText(scene, json, "field-test.json", error);
         });
@@ -146,6 +101,13 @@ protected:
             }
         }
         return out;
+    }
+
+    // Takes every coin off the field, for tests that count what lands.
+    void ClearField() {
+        for (DropCoinScript* c : CoinsOnField()) {
+            m_Gm->FallObject(c->GetGameObject(), false);
+        }
     }
 
     GameManager* m_Gm = nullptr;

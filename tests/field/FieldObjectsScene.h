@@ -94,7 +94,7 @@ private:
             m_Assets->Write("clips/test/" + name + ".json",
                             R"({"name": ")" + name + R"(", "wrap": ")" + wrap + R"(", "length": )" +
                                 std::to_string(length) +
-                                R"(, "curves": [{"property": "scale", "keys": [[0, 1, 1, 1]]}]})");
+                                R"(, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0]]}]})");
         };
         clip("idle", 1.0f, "loop");
         clip("walk", 1.0f, "loop");

@@ -1,6 +1,8 @@
 #include "field/FieldFixture.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
+#include "platform/ui/UIProgressBar.h"
 
 namespace {
 
@@ -8,6 +10,7 @@ using FrameUpdate = FieldFixture;
 
 TEST_F(FrameUpdate, ACoinRegeneratesEveryTwentyOneSecondsWithTwenty) {
     ASSERT_EQ(m_Gm->m_userCoinChargeTimeSec, 20);
+    ClearField();  // nothing pays out meanwhile
     // The first step comes at once, then one a second; a payout restarts the count, so
     // measure from a restart.
     Frames(1);
@@ -72,6 +75,28 @@ TEST_F(FrameUpdate, ShowerCoinsFallAFifthOfASecondApartAndWaitOutFramesWithUIWor
     }
 }
 
+TEST_F(FrameUpdate, PendingRefreshesAreDrawnOnceInTheNextFrame) {
+    Frames(1);
+    m_Profile->CoinNum = 123;
+    m_Profile->Cash = 7;
+    m_Profile->JackPotPoint = 0.25f;
+    m_Profile->Experience = 0.5f;
+    m_Gm->SetUIIndicator(GameManager::kUICoin | GameManager::kUICash);
+    m_Gm->SetUIIndicator(GameManager::kUIJackPot | GameManager::kUIExp);
+    EXPECT_NE(m_Gm->m_uiUserCoin->Text(), "123");
+    Frames(1);
+    EXPECT_EQ(m_Gm->m_nUIIndicator, 0u);
+    EXPECT_EQ(m_Gm->m_uiUserCoin->Text(), "123");
+    EXPECT_EQ(m_Gm->m_uiUserCash->Text(), "7");
+    EXPECT_FLOAT_EQ(m_Gm->m_uiJackPotBar->Value(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Gm->m_uiLevelExp->Value(), 0.5f);
+    EXPECT_EQ(m_Gm->m_uiUserCoinAni->CurrentTransition(), engine::PanelTransition::Show);
+    // Nothing pending: nothing is redrawn.
+    m_Profile->CoinNum = 5;
+    Frames(1);
+    EXPECT_EQ(m_Gm->m_uiUserCoin->Text(), "123");
+}
+
 TEST_F(FrameUpdate, TheJackpotStatusesFreezeQueuesAndRegeneration) {
     Frames(1);
     m_Gm->pushNormalCoin(0.0f);
@@ -125,14 +150,21 @@ TEST_F(FrameUpdate, TheDoubleChanceCountsDownThenHidesItsBadge) {
     EXPECT_EQ(engine::PrefStore::Get().GetString("dc", "x"), "");
 }
 
-TEST_F(FrameUpdate, GetManagerMakesAGameManagerObjectWhenTheSceneHasNone) {
+TEST_F(FrameUpdate, GetManagerUsesTheScenesGameManagerOrMakesOne) {
     EXPECT_EQ(GameManager::Manager, m_Gm);
-    EXPECT_EQ(m_Gm->GetGameObject()->Name(), "GameManager");
+    EXPECT_EQ(m_Gm->GetGameObject()->Path(), "/GameManager");
     EXPECT_EQ(GameManager::GetManager(), m_Gm);
     EXPECT_EQ(m_Gm->m_hashcodelist,
               (std::vector<uint32_t>{engine::NameHash("neo"), engine::NameHash("gitm"),
                                      engine::NameHash("figure")}));
     EXPECT_EQ(m_Gm->m_materiallist.size(), 9u);
+
+    engine::SceneManager::Get().Clear();
+    EXPECT_EQ(GameManager::Manager, nullptr);
+    GameManager* made = GameManager::GetManager();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetGameObject()->Name(), "GameManager");
+    EXPECT_TRUE(made->IsStarted());
 }
 
 }  // namespace

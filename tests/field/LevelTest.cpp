@@ -80,6 +80,8 @@ TEST_F(Levels, OddLevelsScheduleTheBossTimeEvenLevelsDropACrystal) {
     FinishLevelUp();
     EXPECT_EQ(m_Profile->Level(), 4);
     EXPECT_FALSE(m_Gm->IsInvoking("BossTimeStart"));
+    ASSERT_EQ(Crystals(), 1);
+    EXPECT_EQ(engine::SceneManager::Get().FindGameObjectsWithTag("t_itm")[0]->Name(), "gitm");
 }
 
 TEST_F(Levels, ALevelUpWaitsForTheBossTimeAndTheJackpot) {

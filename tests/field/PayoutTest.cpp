@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "field/DropGameItem.h"
 #include "field/FieldFixture.h"
+#include "field/FigureMonster.h"
 #include "field/PayFlier.h"
 #include "platform/physics/RigidBody.h"
 
@@ -150,6 +152,49 @@ TEST_F(Payout, CoinsPaidInHighQualityStartFlyUpSpritesATenthOfASecondApart) {
     for (PayFlier* f : m_Gm->m_payflierlist) {
         EXPECT_FALSE(f->bUsed);
     }
+}
+
+TEST_F(Payout, ItemsCrystalsAndFiguresAreCreditedOverTheFrontAndDestroyedEitherWay) {
+    const int cash = m_Profile->Cash;
+    m_Gm->DropCrystal();
+    m_Gm->dropGameItem({1.0f, 7.0f, 2.0f}, eCoinType::MultiShot);
+    m_Gm->figureDrop(9, false);
+    std::vector<engine::GameObject*> items =
+        engine::SceneManager::Get().FindGameObjectsWithTag("t_itm");
+    ASSERT_EQ(items.size(), 2u);
+    std::vector<engine::GameObject*> figures =
+        engine::SceneManager::Get().FindGameObjectsWithTag("t_fig");
+    ASSERT_EQ(figures.size(), 1u);
+    for (engine::GameObject* g : items) {
+        const int index = g->GetComponent<DropGameItem>()->Index;
+        EXPECT_EQ(g->Name(), "gitm");
+        if (index == GameManager::jewelindex) {
+            EXPECT_EQ(g->GetTransform().LocalPosition(), glm::vec3(0.0f, 5.0f, 2.0f));
+        } else {
+            EXPECT_EQ(index, ToInt(eGameItem::MultiShot));
+        }
+        m_Gm->FallObject(g, true);
+        EXPECT_TRUE(g->IsDestroyed());
+    }
+    EXPECT_EQ(m_Profile->Cash, cash + 1);
+    EXPECT_EQ(m_Profile->GetItemList()[ToInt(eGameItem::MultiShot)], 1);
+    EXPECT_EQ(m_Gm->m_nUIIndicator & (GameManager::kUICash | GameManager::kUIItemList),
+              GameManager::kUICash | GameManager::kUIItemList);
+
+    EXPECT_EQ(
+        figures[0]->GetTransform().LocalPosition(),
+        glm::vec3(GameManager::figuredrop_x, GameManager::figuredrop_y, GameManager::figuredrop_z));
+    m_Gm->FallObject(figures[0], true);
+    EXPECT_TRUE(figures[0]->IsDestroyed());
+    EXPECT_EQ(m_Profile->GetMonCount(9, 0), 1);
+    // A regeneration figure shortens the countdown from its next restart on.
+    EXPECT_EQ(m_Gm->m_userCoinChargeTimeSec, 19);
+
+    m_Gm->DropCrystal();
+    engine::GameObject* lost = engine::SceneManager::Get().FindGameObjectsWithTag("t_itm").back();
+    m_Gm->FallObject(lost, false);
+    EXPECT_TRUE(lost->IsDestroyed());
+    EXPECT_EQ(m_Profile->Cash, cash + 1);
 }
 
 }  // namespace

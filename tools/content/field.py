@@ -45,7 +45,7 @@ def side_walls():
     def wall(name, sign):
         x0 = sign * (L.SIDE_WALL_X - L.SIDE_WALL_THICK / 2)
         x1 = sign * (L.SIDE_WALL_X + L.SIDE_WALL_THICK / 2)
-        return solid_box(name, (min(x0, x1), FT - 0.6, L.BACK_WALL_FACE),
+        return solid_box(name, (min(x0, x1), FT - 0.6, L.PUSHER_FACE_FRONT),
                          (max(x0, x1), FT + 1.2, L.FIELD_FRONT_Z),
                          mesh_material="Materials/house_wall")
 
@@ -56,6 +56,17 @@ def side_walls():
                             clips=["clips/house/side_dn"], playAutomatically=False,
                             animatePhysics=True)],
                 children=[wall("wall_l", 1), wall("wall_r", -1)])
+
+
+def guards():
+    """Fixed side walls along the pusher's reach: nothing falls off beside the pusher."""
+    out = []
+    for name, sign in (("guard_l", 1), ("guard_r", -1)):
+        x0, x1 = sign * L.FIELD_HALF_X, sign * (L.FIELD_HALF_X + L.GUARD_THICK)
+        out.append(solid_box(name, (min(x0, x1), FT, L.FIELD_BACK_Z),
+                             (max(x0, x1), FT + L.GUARD_HEIGHT, L.PUSHER_FACE_FRONT),
+                             mesh_material="Materials/house_wall"))
+    return out
 
 
 def detectors(detector_comps):
@@ -108,6 +119,6 @@ def house(detector_comps=(), bottom_comps=(), side_comps=()):
     s = side_walls()
     s["components"] += list(side_comps)
     return node("house", children=[
-        b, pusher(), back_wall(), rail(), s, *detectors(list(detector_comps)), shot_catcher(),
+        b, pusher(), back_wall(), *guards(), rail(), s, *detectors(list(detector_comps)), shot_catcher(),
         cabinet(), flower("flower1", L.FIELD_HALF_X + 1.2), flower("flower2", -L.FIELD_HALF_X - 1.2),
     ])

@@ -8,9 +8,10 @@ here so that those numbers work physically."""
 
 import math
 
-# Coin: a 1.0-wide, 0.2-thick disc lying flat. The floor top sits so that a laid coin
-# (centre at y 0.117) rests exactly on it.
-COIN_RADIUS = 0.5
+# Coin: a 0.9-wide, 0.2-thick disc lying flat, with the collision margin the physics bench
+# (bench/pusher_physics.cpp) settled on. The floor top sits so that a laid coin (centre at
+# y 0.117) rests exactly on it.
+COIN_RADIUS = 0.45
 COIN_HEIGHT = 0.2
 COIN_MARGIN = 0.04          # Bullet cuts a cylinder's margin to 10 % of its half height
 COIN_MASS = 1.0
@@ -18,6 +19,8 @@ COIN_REST_Y = 0.117
 FLOOR_TOP = COIN_REST_Y - COIN_HEIGHT / 2
 
 # The table: x in [-3.6, 3.6], from under the pusher at the back to the front edge at z 7.2.
+# Fixed guards stand along its sides as far as the pusher reaches, so coins dropped at the
+# queue's outermost x (3.3) stay on; further forward the sides are open.
 FIELD_HALF_X = 3.6
 FIELD_FRONT_Z = 7.2
 FIELD_BACK_Z = -10.0
@@ -40,7 +43,11 @@ RAIL_Y = 6.1
 RAIL_Z = -3.0
 BACK_WALL_TOP = RAIL_Y - 0.2
 
-# Side walls (wall item): rise from below the table edge to 1.2 above it.
+GUARD_THICK = 0.2
+GUARD_HEIGHT = 1.5
+
+# Side walls (wall item): rise from below the table edge to 1.2 above it, along the open part
+# of the sides.
 SIDE_WALL_X = FIELD_HALF_X + 0.15
 SIDE_WALL_THICK = 0.3
 SIDE_WALL_DOWN = -1.9
@@ -110,17 +117,21 @@ def half_view_height(depth):
     return depth * math.tan(math.radians(CAMERA_FOV / 2))
 
 
+AREA_THICKNESS = 0.2
+
+
 def touch_area_box():
-    """(centre, size) of the touch area in its own (camera-aligned) axes."""
+    """(centre, size) of the touch area in its own (camera-aligned) axes. Its face towards the
+    camera lies in the plane, so that is where rays meet it."""
     h = half_view_height(TOUCH_DEPTH)
     bottom = -h * 1.1
     top = -h + 2 * h * TOUCH_TOP_FRACTION
     width = 2 * h * SCREEN[0] / SCREEN[1] * 1.1
-    centre = on_screen_plane(TOUCH_DEPTH, (bottom + top) / 2)
-    return centre, (width, top - bottom, 0.2)
+    centre = on_screen_plane(TOUCH_DEPTH + AREA_THICKNESS / 2, (bottom + top) / 2)
+    return centre, (width, top - bottom, AREA_THICKNESS)
 
 
 def target_area_box():
     h = half_view_height(TARGET_DEPTH)
-    centre = on_screen_plane(TARGET_DEPTH, AIM_LINE_UP)
-    return centre, (8 * h, 8 * h, 0.2)
+    centre = on_screen_plane(TARGET_DEPTH + AREA_THICKNESS / 2, AIM_LINE_UP)
+    return centre, (8 * h, 8 * h, AREA_THICKNESS)

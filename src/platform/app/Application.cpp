@@ -1,10 +1,12 @@
 #include "platform/app/Application.h"
 
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/BotInputBackend.h"
@@ -30,12 +32,19 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         return parsed.exitCode;
     }
     EngineConfig cfg = *parsed.config;
+    // Declared before the engine so that it outlives it: the renderer frees GL objects in the
+    // window's context.
+    std::unique_ptr<WindowBackend> window;
     if (!cfg.headless) {
-        // Until the window backend exists every run is headless; keep it bounded.
-        std::printf("%s: no window backend in this build; running headless.\n", info.name.c_str());
-        cfg.headless = true;
-        if (!cfg.seconds) {
-            cfg.seconds = 30.0;
+        window = CreateWindowBackend();
+        if (!window || !window->Open(cfg, info.name)) {
+            // Without a window the run is headless; keep it bounded.
+            std::printf("%s: no window could be opened; running headless.\n", info.name.c_str());
+            window.reset();
+            cfg.headless = true;
+            if (!cfg.seconds) {
+                cfg.seconds = 30.0;
+            }
         }
     }
 
@@ -56,12 +65,17 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
     {
         Engine engine(cfg);
         std::unique_ptr<InputBackend> input;
+        if (window) {
+            window->Attach(engine);
+            input = window->MakeInput();
+        }
         if (cfg.autoplay) {
-            input = BotInputBackend::MakeAutoplay(cfg.seed.value_or(1), nullptr);
-            if (!input) {
+            // The bot plays over the window's input: the window still delivers quit and pause.
+            if (!BotInputBackend::HasAutoplay()) {
                 std::fprintf(stderr, "%s: --autoplay: this build has no bot; nobody plays\n",
                              info.name.c_str());
             }
+            input = BotInputBackend::MakeAutoplay(cfg.seed.value_or(1), std::move(input));
         }
         if (script) {
             // A script over the bot: its taps and holds win while they last.
@@ -86,7 +100,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             std::fprintf(stderr, "%s: scene '%s' could not be loaded; running an empty scene\n",
                          info.name.c_str(), scene.c_str());
         }
-        rc = engine.Run();
+        rc = window ? window->Run(engine) : engine.Run();
         std::printf(
             "%s: %lld frames, %.2f s of game time, %d physics steps, scene '%s', %zu objects\n",
             info.name.c_str(), static_cast<long long>(Time::FrameCount()), Time::GameTime(),

@@ -35,10 +35,14 @@ void BotInputBackend::RegisterAutoplayBrain(BrainFactory factory) {
     AutoplayFactory() = std::move(factory);
 }
 
+bool BotInputBackend::HasAutoplay() {
+    return static_cast<bool>(AutoplayFactory());
+}
+
 std::unique_ptr<InputBackend> BotInputBackend::MakeAutoplay(uint64_t seed,
                                                             std::unique_ptr<InputBackend> inner) {
     if (!AutoplayFactory()) {
-        return nullptr;
+        return inner;
     }
     return std::make_unique<BotInputBackend>(AutoplayFactory()(seed), std::move(inner));
 }

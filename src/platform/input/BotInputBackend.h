@@ -40,7 +40,9 @@ public:
     using BrainFactory = std::function<std::unique_ptr<BotBrain>(uint64_t seed)>;
     // The game's autoplay brain; a second registration replaces the first.
     static void RegisterAutoplayBrain(BrainFactory factory);
-    // A backend with the registered brain over inner, or nullptr when the game has none.
+    static bool HasAutoplay();
+    // A backend with the registered brain over inner; inner itself (possibly null) when the
+    // game registered no brain.
     static std::unique_ptr<InputBackend> MakeAutoplay(uint64_t seed,
                                                       std::unique_ptr<InputBackend> inner);
 

@@ -37,7 +37,8 @@ struct PhysicsSettings {
 struct PhysicsStepStats {
     int bodies = 0;       // rigid bodies in the world
     int awakeBodies = 0;  // dynamic bodies not asleep after the step
-    int manifolds = 0;    // touching pairs Bullet kept
+    int manifolds = 0;    // pairs Bullet runs narrow-phase tests on (bounds overlap)
+    int touching = 0;     // of those, pairs with contact points
     int sweeps = 0;       // fast-body sweep tests run in the tick
     int events = 0;       // contact events delivered
 };

@@ -82,7 +82,7 @@ void RigidBody::SetUseGravity(bool use) {
     m_UseGravity = use;
     if (PhysicsWorld* w = m_State->world) {
         w->Impl().ApplyBodySettings(*this);
-        if (btRigidBody* rb = LiveBody(*m_State); rb && use) {
+        if (btRigidBody* rb = LiveBody(*m_State); rb && use && !m_IsKinematic) {
             rb->activate(true);
         }
     }
@@ -116,7 +116,7 @@ glm::vec3 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
     m_Velocity = v;
-    if (btRigidBody* rb = LiveBody(*m_State)) {
+    if (btRigidBody* rb = LiveBody(*m_State); rb && !m_IsKinematic) {
         rb->setLinearVelocity(ToBt(v));
         if (v != glm::vec3(0.0f)) {
             rb->activate(true);
@@ -131,7 +131,7 @@ glm::vec3 RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     m_AngularVelocity = w;
-    if (btRigidBody* rb = LiveBody(*m_State)) {
+    if (btRigidBody* rb = LiveBody(*m_State); rb && !m_IsKinematic) {
         rb->setAngularVelocity(ToBt(w));
         if (w != glm::vec3(0.0f)) {
             rb->activate(true);
@@ -282,6 +282,9 @@ void RigidBody::WakeUp() {
 
 bool RigidBody::IsSleeping() const {
     const btRigidBody* rb = LiveBody(*m_State);
+    if (m_IsKinematic) {
+        return false;  // Bullet keeps them "asleep" on purpose (DriveKinematic)
+    }
     return rb ? rb->getActivationState() == ISLAND_SLEEPING : m_Sleeping;
 }
 

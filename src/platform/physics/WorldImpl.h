@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CoinPairAlgorithm.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactIslands.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -80,6 +82,7 @@ public:
 
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
+    static btDefaultCollisionConstructionInfo CollisionInfo();
     ~WorldImpl();
 
     // Registry (components call these from OnEnable/OnDisable and their setters).
@@ -112,9 +115,11 @@ struct WorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
+    btGjkEpaPenetrationDepthSolver penetrationSolver;
+    CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    PusherDynamicsWorld world;
     LayerPairFilter filter;
     ShapeCache shapes;
     ContactTracker contacts;
@@ -132,6 +137,7 @@ private:
     void SyncStatic(Collider& c);
     void SyncBody(RigidBody& b, bool tickStart);
     void SweepFastBody(RigidBody& b, float h);
+    void DriveKinematic(RigidBody& b, const btTransform& target, float h);
     void ConfigureObject(btCollisionObject& obj, Collider& c, int pairFlags);
 };
 

@@ -38,9 +38,25 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
     return (flags & kPairTrigger) && (flags & kPairHasBody);
 }
 
+btDefaultCollisionConstructionInfo WorldImpl::CollisionInfo() {
+    btDefaultCollisionConstructionInfo info;
+    // Pool blocks big enough for the coin pair algorithm.
+    info.m_customCollisionAlgorithmMaxElementSize = sizeof(CoinPairAlgorithm);
+    return info;
+}
+
 WorldImpl::WorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o),
+      config(CollisionInfo()),
+      dispatcher(&config),
+      world(&dispatcher, &broadphase, &solver, &config) {
     layerMasks.fill(0xffffffffu);
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
+                                           &coinPairs);
+    dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                           &coinPairs);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
+                                           &coinPairs);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping coins keep their bounds; what moves by code updates its own (Sync).
     world.setForceUpdateAllAabbs(false);
@@ -358,7 +374,9 @@ void WorldImpl::RebuildBody(RigidBody& b) {
     st.version = t.Version();
     st.layer = owner->Layer();
     if (kinematic) {
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.forceActivationState(ISLAND_SLEEPING);  // see DriveKinematic
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
         st.tickStart = st.tickEnd = pose;
     } else if (Access::StoredSleeping(b) || (wasAsleep && !st.wake)) {
         rb.forceActivationState(ISLAND_SLEEPING);

@@ -185,15 +185,17 @@ void WorldImpl::BeforeSubstep(int substep, int substeps, double endTime, float h
         }
         btRigidBody& rb = *st.body;
         if (rb.isKinematicObject()) {
+            btTransform target = rb.getWorldTransform();
             if (KinematicMover* mover = FindMover(*b)) {
                 glm::vec3 p;
                 glm::quat q;
                 if (mover->KinematicPose(endTime, p, q)) {
-                    rb.setWorldTransform(MakeTransform(p, glm::normalize(q)));
+                    target = MakeTransform(p, glm::normalize(q));
                 }
             } else if (!(st.tickStart == st.tickEnd)) {
-                rb.setWorldTransform(Lerp(st.tickStart, st.tickEnd, along));
+                target = Lerp(st.tickStart, st.tickEnd, along);
             }
+            DriveKinematic(*b, target, h);
             continue;
         }
         if (!rb.isActive()) {
@@ -211,6 +213,67 @@ void WorldImpl::BeforeSubstep(int substep, int substeps, double endTime, float h
             ++sweeps;
         }
     }
+}
+
+void WorldImpl::DriveKinematic(RigidBody& b, const btTransform& target, float h) {
+    auto& st = Access::State(b);
+    btRigidBody& rb = *st.body;
+    btVector3 lo0, hi0, lo, hi;
+    rb.getAabb(lo0, hi0);
+    rb.setWorldTransform(target);
+    // Kinematic bodies stay "asleep" to Bullet, which would otherwise wake everything whose
+    // bounds touch them, every substep, moving or not (and with it every pile they touch).
+    // Their velocity comes from the motion here, and they wake what they move into below.
+    rb.saveKinematicState(h);
+    world.updateSingleAabb(&rb);
+    for (Collider* r : st.riders) {
+        btCollisionObject& obj = *Access::State(*r).object;
+        obj.setWorldTransform(target * Access::State(*r).local);
+        world.updateSingleAabb(&obj);
+    }
+    const btVector3 v = rb.getLinearVelocity();
+    const btScalar speed = v.length();
+    rb.getAabb(lo, hi);
+    const btScalar reach = (hi - lo).length() * btScalar(0.5);
+    const btScalar spin = rb.getAngularVelocity().length() * reach;
+    if (speed < btScalar(1e-4) && spin < btScalar(1e-4)) {
+        return;
+    }
+    // Bodies it moves into or carries wake up; those it moves away from (coins left in front
+    // of a retreating shelf) may sleep.
+    struct Waker : btBroadphaseAabbCallback {
+        btVector3 dir{0, 0, 0};
+        btScalar trailing = 0;
+        bool all = true;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (obj->getUserIndex() != kOwnerBody || obj->isStaticOrKinematicObject()) {
+                return true;
+            }
+            if (!all) {
+                btScalar lead = 0;
+                for (int k = 0; k < 3; ++k) {
+                    lead += dir[k] * (dir[k] > 0 ? proxy->m_aabbMax[k] : proxy->m_aabbMin[k]);
+                }
+                if (lead < trailing + btScalar(2) * gContactBreakingThreshold) {
+                    return true;
+                }
+            }
+            obj->activate();
+            return true;
+        }
+    } waker;
+    if (spin < speed * btScalar(0.25)) {
+        waker.all = false;
+        waker.dir = v / speed;
+        for (int k = 0; k < 3; ++k) {
+            waker.trailing += waker.dir[k] * (waker.dir[k] > 0 ? lo[k] : hi[k]);
+        }
+    }
+    lo.setMin(lo0);
+    hi.setMax(hi0);
+    const btScalar pad = btScalar(2) * gContactBreakingThreshold + (speed + spin) * h;
+    broadphase.aabbTest(lo - btVector3(pad, pad, pad), hi + btVector3(pad, pad, pad), waker);
 }
 
 void WorldImpl::AfterSubstep() {

@@ -74,6 +74,7 @@ TEST_F(BotInputBackendTest, AutoplayUsesTheRegisteredBrain) {
     EXPECT_EQ(thoughts.size(), 1u);
 
     BotInputBackend::RegisterAutoplayBrain(nullptr);
+    EXPECT_FALSE(BotInputBackend::HasAutoplay());
     EXPECT_EQ(BotInputBackend::MakeAutoplay(7, nullptr), nullptr);
 }
 

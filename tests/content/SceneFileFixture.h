@@ -46,7 +46,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_Values;
 };
 
-class GameSceneFixture : public EngineFixture {
+class SceneFileFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();

@@ -1,0 +1,62 @@
+#pragma once
+// What one camera draws in a frame, gathered before any GL call: each item is one mesh with
+// its material and pose. Opaque items are grouped into instanced batches by mesh, shading,
+// texture and texture scale/offset (colour travels per instance, so coins of one material in
+// many tints are one draw), nearest first inside a batch; transparent items are drawn after
+// them, farthest first, and consecutive ones that share a key still batch. Pure data, any
+// thread.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/PrimitiveMesh.h"
+
+namespace engine {
+
+class GlTexture;
+
+struct DrawItem {
+    PrimitiveShape mesh = PrimitiveShape::Box;
+    Shading shading = Shading::Lit;
+    const GlTexture* texture = nullptr;  // nullptr: white
+    glm::vec4 mainTexScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    glm::vec4 colour{1.0f};
+    bool transparent = false;
+    // Transparent only: adds its colour (glows, sparks) instead of covering what is behind.
+    bool additive = false;
+    // Among transparent items (UI), a higher queue draws later regardless of depth.
+    int queue = 0;
+    glm::mat4 model{1.0f};
+};
+
+struct DrawBatch {
+    size_t first;  // into DrawList::Order()
+    size_t count;
+};
+
+class DrawList {
+public:
+    void Clear();
+    void Add(const DrawItem& item) { m_Items.push_back(item); }
+    size_t Size() const { return m_Items.size(); }
+    const DrawItem& Item(size_t i) const { return m_Items[i]; }
+
+    // Sorts and groups for a camera at `eye` looking along `forward` (unit length); distance is
+    // depth along that axis. After it, Order() lists item indices in drawing order and
+    // Batches() splits that order into instanced draws. Equal depths keep insertion order;
+    // without depth sorting transparent items keep queue, then insertion order.
+    void Prepare(const glm::vec3& eye, const glm::vec3& forward,
+                 bool sortTransparentByDistance = true);
+    const std::vector<uint32_t>& Order() const { return m_Order; }
+    const std::vector<DrawBatch>& Batches() const { return m_Batches; }
+
+private:
+    static bool SameBatch(const DrawItem& a, const DrawItem& b);
+
+    std::vector<DrawItem> m_Items;
+    std::vector<uint32_t> m_Order;
+    std::vector<DrawBatch> m_Batches;
+};
+
+}  // namespace engine
