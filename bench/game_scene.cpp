@@ -23,6 +23,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
 #include "profile/UserInfo.h"
+#include "scenes/CoinLedger.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -109,8 +110,9 @@ int main(int argc, char** argv) {
                     worstFrame * 1000.0);
         std::printf("  physics      %8.3f ms per frame (%d fixed steps)\n", g_physicsSeconds * ms,
                     engine.FixedStepsRun());
-        std::printf("  field logic  %8.3f ms per frame (frame minus physics)\n",
-                    (frameSeconds - g_physicsSeconds) * ms);
+        std::printf(
+            "  the rest     %8.3f ms per frame (scripts, UI, animation: frame minus physics)\n",
+            (frameSeconds - g_physicsSeconds) * ms);
         std::printf("  live coins   peak %zu\n", peakCoins);
         for (const auto& [at, coins] : coinSamples) {
             std::printf("    %6.0f s  %4zu coins\n", at, coins);
@@ -119,6 +121,14 @@ int main(int argc, char** argv) {
             std::printf("  profile      coins %d -> %d, level %d\n", startCoins,
                         UserInfo::Manager->CoinNum, UserInfo::Manager->m_level);
         }
+        const CoinLedger::Totals& t = CoinLedger::Current();
+        std::printf(
+            "  coin ledger  %lld + %lld paid + %lld regenerated + %lld gifts - %lld shots "
+            "= %lld (%lld unexplained)\n",
+            static_cast<long long>(t.start), static_cast<long long>(t.paid),
+            static_cast<long long>(t.regenerated), static_cast<long long>(t.gifts),
+            static_cast<long long>(t.shots), static_cast<long long>(t.end),
+            static_cast<long long>(t.unexplained));
     }
     PrefStore::Install(nullptr);
     return 0;

@@ -1,5 +1,7 @@
 #include "effects/SoundManager.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/NameHash.h"
@@ -97,10 +99,11 @@ void SoundManager::SoundStart(std::string_view rootname) {
 }
 
 void SoundManager::PlaySoundObject(std::string_view objname) {
+    const uint32_t key = engine::NameHash(objname);
+    ++m_requests[key];
     if (!bEffect) {
         return;
     }
-    const uint32_t key = engine::NameHash(objname);
     const auto found = m_soundlist.find(key);
     if (found == m_soundlist.end()) {
         return;
@@ -196,4 +199,21 @@ void SoundManager::Cleanup() {
 size_t SoundManager::VoiceCount(std::string_view objname) const {
     const auto found = m_objectlist.find(engine::NameHash(objname));
     return found == m_objectlist.end() ? 0 : found->second.size();
+}
+
+uint64_t SoundManager::PlayRequests(std::string_view objname) const {
+    const auto found = m_requests.find(engine::NameHash(objname));
+    return found == m_requests.end() ? 0 : found->second;
+}
+
+std::vector<std::pair<std::string, uint64_t>> SoundManager::PlayRequestsByName() const {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    for (const auto& [key, obj] : m_soundlist) {
+        const auto found = m_requests.find(key);
+        if (found != m_requests.end() && obj.Get()) {
+            out.emplace_back(obj->Name(), found->second);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }

@@ -6,6 +6,7 @@
 // Lifetime: created by the first GetManager (or by a scene that carries one) and started once;
 // Manager is cleared when the application quits or the object goes away. Voices copied on
 // demand belong to the scene and go with it. Main thread only.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +60,15 @@ public:
 
     // How many voices a sound has now (tests, dumps); 0 for an unknown name.
     size_t VoiceCount(std::string_view objname) const;
+    // How often the game asked for a sound since start-up, heard or not (effects off, a name
+    // missing from the scene): the game's events as the player would hear them, for ledgers
+    // and tests.
+    uint64_t PlayRequests(std::string_view objname) const;
+    // The same for every sound of the current scene's list that was asked for, by name.
+    std::vector<std::pair<std::string, uint64_t>> PlayRequestsByName() const;
 
 private:
     engine::AudioSource* CurrentBgm() const;
+
+    std::unordered_map<uint32_t, uint64_t> m_requests;
 };

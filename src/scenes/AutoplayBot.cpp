@@ -281,6 +281,10 @@ void AutoplayBot::play(engine::BotHands& hands, SceneGameWithPuzzle& scene) {
             m_nextAim = m_now + Uniform(0.5, 2.0);
         }
     }
+    if (m_holding && user && user->CoinNum <= 0) {
+        m_holding = false;  // out of coins: the finger comes off and waits for a few
+        m_phaseEnd = m_now + Uniform(10.0, 30.0);
+    }
     if (!m_holding) {
         hands.held = false;
         return;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "effects/SoundManager.h"
 #include "field/DropCoinScript.h"
 #include "field/DropGameItem.h"
 #include "field/FigureMonster.h"
@@ -10,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/time/Time.h"
 #include "profile/UserInfo.h"
+#include "scenes/CoinLedger.h"
 #include "scenes/SceneGameWithPuzzle.h"
 
 namespace {
@@ -97,6 +99,19 @@ std::string FieldDump::ToJson() {
         out["pause_state"] = scene->m_nGamePause;
     }
     out["profile"] = Profile();
+    out["coin_ledger"] = nlohmann::json::parse(CoinLedger::ToJson());
+    nlohmann::json heard = nlohmann::json::object();
+    // At exit the manager has already let go of its instance; the object is still there.
+    const SoundManager* sound = SoundManager::Manager;
+    if (!sound) {
+        sound = engine::SceneManager::Get().FindObjectOfType<SoundManager>(true);
+    }
+    if (sound) {
+        for (const auto& [name, count] : sound->PlayRequestsByName()) {
+            heard[name] = count;
+        }
+    }
+    out["sounds_heard"] = std::move(heard);
 
     nlohmann::json coins = nlohmann::json::array();
     ForEachOnField("t_coin", [&](engine::GameObject* obj) {
