@@ -214,8 +214,26 @@ void RunField(const Options& o, int n) {
     pusher->AddComponent<RigidBody>()->SetKinematic(true);
 
     std::vector<GameObject*> coins, pool;
-    int stream = 0;
-    auto spawn = [&]() {
+    // One coin per drop stream and tick at most, and only where the drop point is clear (a
+    // coin dropped into another one is a bench fault, not a physics one).
+    auto spawn = [&](int stream) {
+        glm::vec3 at;
+        switch (stream) {
+            case 0:  // normal queue
+                at = {uniform(-3.3f, 3.3f), 5.7f, -1.7f};
+                break;
+            case 1:  // special queue
+                at = {uniform(-3.0f, 3.0f), 7.0f, uniform(0.0f, 4.5f)};
+                break;
+            default:  // shower
+                at = {uniform(-2.0f, 2.0f), 8.5f, uniform(0.0f, 5.0f)};
+                break;
+        }
+        if (!Physics::OverlapSphere(at, kCoinRadius + 0.1f, Physics::kAllLayers,
+                                    QueryTriggers::Ignore)
+                 .empty()) {
+            return;
+        }
         GameObject* c;
         if (!pool.empty()) {
             c = pool.back();
@@ -223,18 +241,6 @@ void RunField(const Options& o, int n) {
         } else {
             c = MakeCoin(o);
             coins.push_back(c);
-        }
-        glm::vec3 at;
-        switch (stream++ % 3) {
-            case 0:
-                at = {uniform(-3.3f, 3.3f), 5.7f, -1.7f};
-                break;  // normal queue
-            case 1:
-                at = {uniform(-3.0f, 3.0f), 7.0f, uniform(0.0f, 4.5f)};
-                break;  // special
-            default:
-                at = {uniform(-2.0f, 2.0f), 8.5f, uniform(0.0f, 5.0f)};
-                break;  // shower
         }
         c->GetComponent<CoinProbe>()->touched = false;
         c->GetComponent<CoinProbe>()->settled = false;
@@ -304,7 +310,9 @@ void RunField(const Options& o, int n) {
     while (settle < 250 && tick < fillLimit) {
         recycle();
         if (live() < n) {
-            spawn();
+            for (int stream = 0; stream < 3 && live() < n; ++stream) {
+                spawn(stream);
+            }
         } else {
             ++settle;
         }
@@ -318,8 +326,8 @@ void RunField(const Options& o, int n) {
     double awakeSum = 0.0, manifoldSum = 0.0, touchingSum = 0.0;
     for (int t = 0; t < o.ticks; ++t) {
         recycle();
-        if (live() < n) {
-            spawn();
+        for (int stream = 0; stream < 3 && live() < n; ++stream) {
+            spawn(stream);
         }
         if (t % 10 == 0 && t + 120 < o.ticks) {
             fire(t % 20 == 10);  // a shot every 0.2 s, every other one fast
@@ -335,6 +343,24 @@ void RunField(const Options& o, int n) {
         touchingSum += stats.touching;
 
         const glm::vec3 pusherPos = pusher->GetTransform().Position();
+        if (std::getenv("BENCH_PHASE") && t % 25 == 0) {
+            int still = 0, slow = 0, onTable = 0, relFast = 0;
+            for (GameObject* c : coins) {
+                if (!c->ActiveSelf())
+                    continue;
+                const glm::vec3 cp = c->GetTransform().Position();
+                if (cp.z < pusherPos.z + kPusherLength * 0.5f + 0.5f || cp.y < 0.0f)
+                    continue;
+                ++onTable;
+                const float v = glm::length(c->GetComponent<RigidBody>()->Velocity());
+                still += v < 0.05f;
+                slow += v < 0.2f;
+                relFast += v > 1.0f;
+            }
+            std::printf("t=%d pusher_vz=%.2f table_coins=%d v<0.05:%d v<0.2:%d v>1:%d\n", t,
+                        pusher->GetComponent<RigidBody>()->Velocity().z, onTable, still, slow,
+                        relFast);
+        }
         for (GameObject* c : coins) {
             if (!c->ActiveSelf()) {
                 continue;
@@ -343,12 +369,20 @@ void RunField(const Options& o, int n) {
             // Wholly over the table (a coin tipping over an edge may dip its centre).
             if (std::abs(cp.x) < kFieldHalfX - kCoinRadius && cp.z > kRailZ &&
                 cp.z < kFrontEdge - kCoinRadius && cp.y < kTableTop) {
+                if (std::getenv("BENCH_DEBUG") && !below.count(c)) {
+                    std::printf("below t=%d p=(%.2f %.3f %.2f) pusher_front=%.2f\n", t, cp.x, cp.y,
+                                cp.z, pusherPos.z + kPusherLength * 0.5f);
+                }
                 below.insert(c);
             }
             const glm::vec3 d = cp - pusherPos;
             if (std::abs(d.x) < kPusherHalfX - 0.05f &&
                 std::abs(d.y) < kPusherHeight * 0.5f - 0.05f &&
                 std::abs(d.z) < kPusherLength * 0.5f - 0.05f) {
+                if (std::getenv("BENCH_DEBUG") && !inside.count(c)) {
+                    std::printf("inside t=%d p=(%.2f %.3f %.2f) pusher_front=%.2f\n", t, cp.x, cp.y,
+                                cp.z, pusherPos.z + kPusherLength * 0.5f);
+                }
                 inside.insert(c);
             }
             auto* probe = c->GetComponent<CoinProbe>();

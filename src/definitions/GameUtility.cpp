@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/RigidBody.h"
 
 using engine::GameObject;
 using engine::SceneManager;
@@ -54,6 +55,32 @@ void GameUtility::SetLayerRecursively(GameObject* root, int layerNumber) {
     if (root) {
         root->ForEachInHierarchy([layerNumber](GameObject* g) { g->SetLayer(layerNumber); });
     }
+}
+
+bool GameUtility::IsHasRigidBody(GameObject* root) {
+    bool found = false;
+    if (root) {
+        root->ForEachInHierarchy([&found](GameObject* g) {
+            found = found || (g->ActiveInHierarchy() && g->GetComponent<engine::RigidBody>());
+        });
+    }
+    return found;
+}
+
+void GameUtility::RigidBodyDisable(GameObject* root) {
+    if (!root) {
+        return;
+    }
+    root->ForEachInHierarchy([](GameObject* g) {
+        if (!g->ActiveInHierarchy()) {
+            return;
+        }
+        if (auto* body = g->GetComponent<engine::RigidBody>()) {
+            body->Sleep();
+            body->SetDetectCollisions(false);
+            body->SetUseGravity(false);
+        }
+    });
 }
 
 bool GameUtility::fEQUAL(float a, float b, float roundingerror) {

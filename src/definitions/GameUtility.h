@@ -36,6 +36,11 @@ public:
     // Every descendant, inactive ones included; root keeps its own flag.
     static void SetOnlyChildActive(engine::GameObject* root, bool b);
     static void SetLayerRecursively(engine::GameObject* root, int layerNumber);
+    // Whether any object of root's hierarchy that is active in the hierarchy has a rigid body.
+    static bool IsHasRigidBody(engine::GameObject* root);
+    // Calms every rigid body on the active objects of root's hierarchy: asleep, no collisions,
+    // no gravity.
+    static void RigidBodyDisable(engine::GameObject* root);
 
     // Strict on both sides: a - e < b < a + e.
     static bool fEQUAL(float a, float b, float roundingerror);

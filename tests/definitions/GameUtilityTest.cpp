@@ -1,6 +1,9 @@
 #include "definitions/GameUtility.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -58,6 +61,30 @@ TEST_F(GameUtilityScene, SwitchesOnlyWhatTheyName) {
     for (GameObject* g : {boss, body, hat, arm, armHat, armBody}) {
         EXPECT_EQ(g->Layer(), 5) << g->Path();
     }
+}
+
+TEST_F(GameUtilityScene, RigidBodyHelpersSeeOnlyActiveObjects) {
+    EXPECT_FALSE(GameUtility::IsHasRigidBody(boss));
+    auto* armBodyRb = armBody->AddComponent<engine::RigidBody>();
+    EXPECT_FALSE(GameUtility::IsHasRigidBody(boss)) << "arm is inactive";
+    hat->AddComponent<engine::BoxCollider>();
+    auto* hatRb = hat->AddComponent<engine::RigidBody>();
+    hat->GetTransform().SetPosition({0, 10, 0});
+    EXPECT_TRUE(GameUtility::IsHasRigidBody(boss));
+    EXPECT_FALSE(GameUtility::IsHasRigidBody(arm));
+    EXPECT_FALSE(GameUtility::IsHasRigidBody(nullptr));
+
+    Frames(2);
+    GameUtility::RigidBodyDisable(boss);
+    GameUtility::RigidBodyDisable(nullptr);
+    EXPECT_TRUE(hatRb->IsSleeping());
+    EXPECT_FALSE(hatRb->DetectCollisions());
+    EXPECT_FALSE(hatRb->UseGravity());
+    EXPECT_TRUE(armBodyRb->UseGravity()) << "inactive objects are left alone";
+    const float y = hat->GetTransform().Position().y;
+    Frames(30);
+    EXPECT_FLOAT_EQ(hat->GetTransform().Position().y, y) << "a calmed body stays where it is";
+    EXPECT_FALSE(engine::Physics::Raycast({{0, 20, 0}, {0, -1, 0}})) << "and touches nothing";
 }
 
 TEST(GameUtilityMath, ComparesAnglesAndIds) {

@@ -1,7 +1,11 @@
 #include "platform/physics/CoinPairAlgorithm.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 namespace engine::physics_detail {
 
@@ -74,37 +78,75 @@ bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform&
     return (a.cylinder && ApartAcross(a, b, d, gap)) || (b.cylinder && ApartAcross(b, a, -d, gap));
 }
 
+CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
+                                     const btCollisionAlgorithmConstructionInfo& ci,
+                                     const btCollisionObjectWrapper* a,
+                                     const btCollisionObjectWrapper* b,
+                                     btConvexPenetrationDepthSolver* penetration)
+    : btActivatingCollisionAlgorithm(ci, a, b), m_Manifold(manifold), m_Penetration(penetration) {}
+
+CoinPairAlgorithm::~CoinPairAlgorithm() {
+    if (m_OwnManifold && m_Manifold) {
+        m_dispatcher->releaseManifold(m_Manifold);
+    }
+}
+
+void CoinPairAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (m_Manifold && m_OwnManifold) {
+        manifolds.push_back(m_Manifold);
+    }
+}
+
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    btManifoldArray manifolds;
-    getAllContactManifolds(manifolds);
-    btPersistentManifold* m = manifolds.size() > 0 ? manifolds[0] : nullptr;
     // Apart by more than Bullet keeps points for: no contact, and none left over.
     if (Separated(*a->getCollisionShape(), ta, *b->getCollisionShape(), tb,
                   gContactBreakingThreshold * btScalar(1.5))) {
-        if (m && m->getNumContacts() > 0) {
-            m->clearManifold();
+        if (m_Manifold && m_Manifold->getNumContacts() > 0) {
+            m_Manifold->clearManifold();
         }
         m_Tested = false;
         return;
     }
+    if (!m_Manifold) {
+        m_Manifold = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        m_OwnManifold = true;
+    }
+    out->setPersistentManifold(m_Manifold);
     const btTransform relative = ta.inverseTimes(tb);
-    if (m_Tested && m && m->getNumContacts() >= kKeepMinPoints) {
+    if (m_Tested && m_Manifold->getNumContacts() > 0) {
         const btScalar moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
         const btScalar turned =
             relative.getRotation().angleShortestPath(m_TestedRelative.getRotation());
-        if (moved < kKeepDistance && turned < kKeepAngle) {
-            const bool swapped = m->getBody0() != a->getCollisionObject();
-            m->refreshContactPoints(swapped ? tb : ta, swapped ? ta : tb);
-            if (m->getNumContacts() >= kKeepMinPoints) {
+        static const btScalar keepD =
+            std::getenv("KEEPD") ? std::atof(std::getenv("KEEPD")) : kKeepDistance;
+        if (moved < keepD && turned < kKeepAngle) {
+            out->refreshContactPoints();
+            if (m_Manifold->getNumContacts() > 0) {
                 return;
             }
         }
     }
-    btConvexConvexAlgorithm::processCollision(a, b, info, out);
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    btVoronoiSimplexSolver simplex;
+    btGjkPairDetector gjk(sa, sb, &simplex, m_Penetration);
+    gjk.setCachedSeparatingAxis(m_Axis);
+    btGjkPairDetector::ClosestPointInput input;
+    const btScalar reach = sa->getMargin() + sb->getMargin() +
+                           m_Manifold->getContactBreakingThreshold() +
+                           out->m_closestPointDistanceThreshold;
+    input.m_maximumDistanceSquared = reach * reach;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    gjk.getClosestPoints(input, *out, info.m_debugDraw);
+    if (gjk.getCachedSeparatingAxis().length2() > btScalar(1e-12)) {
+        m_Axis = gjk.getCachedSeparatingAxis();
+    }
+    out->refreshContactPoints();
     m_TestedRelative = relative;
     m_Tested = true;
 }
@@ -113,9 +155,7 @@ btCollisionAlgorithm* CoinPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
     const btCollisionObjectWrapper* b) {
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CoinPairAlgorithm));
-    return new (mem)
-        CoinPairAlgorithm(ci.m_manifold, ci, a, b, m_pdSolver, m_numPerturbationIterations,
-                          m_minimumPointsPerturbationThreshold);
+    return new (mem) CoinPairAlgorithm(ci.m_manifold, ci, a, b, m_Penetration);
 }
 
 }  // namespace engine::physics_detail

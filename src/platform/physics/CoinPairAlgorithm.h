@@ -1,38 +1,50 @@
 #pragma once
-// Narrow phase for coins. Most pairs Bullet hands over are coins whose bounds overlap while
-// the coins themselves are apart (side by side in the carpet, one above another in a pile);
-// Bullet runs a full GJK on each, every substep, and that was most of a tick. This algorithm
-// first tries a few separating axes that fit a coin (its axis, the other's, the line between
-// them across the axis; a box's faces) and only when none separates them falls back to
-// Bullet's convex-convex test. A touching pair whose relative pose has barely changed since
-// its last full test (coins in a pile, a coin riding the pusher, a coin resting on the table)
-// keeps its contact points, refreshed for the new poses, instead of testing again.
-// Registered for cylinder-cylinder and cylinder-box pairs. Physics sources only.
-#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+// Narrow phase for coins, in place of Bullet's convex-convex algorithm for cylinder-cylinder
+// and cylinder-box pairs (the coin pile: most of a tick went there).
+//  - Most pairs Bullet hands over are coins whose bounds overlap while the coins are apart
+//    (side by side in the carpet, one above another in a pile). A few separating axes that
+//    fit a coin (its axis, the other's, the line between them across an axis, a box's faces)
+//    settle those without GJK.
+//  - A touching pair whose relative pose has barely changed since its last full test (coins
+//    in a pile, a coin riding the pusher, a coin on the table) keeps its contact points,
+//    refreshed for the new poses.
+//  - Otherwise GJK, as Bullet's own, but started from the pair's last separating axis.
+// Physics sources only.
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 #include "platform/physics/BulletMath.h"
 
 namespace engine::physics_detail {
 
-class CoinPairAlgorithm : public btConvexConvexAlgorithm {
+class CoinPairAlgorithm : public btActivatingCollisionAlgorithm {
 public:
-    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
-
-    // Relative motion below which contact points are kept (and the manifold needs at least
-    // this many points: a coin lying on another or on the table has four).
+    // Relative motion below which contact points are kept (the pusher bench: 4 mm already
+    // made five-coin stacks settle twice as far, 8 mm toppled some).
     static constexpr btScalar kKeepDistance = btScalar(0.002);
     static constexpr btScalar kKeepAngle = btScalar(0.01);  // radians
-    static constexpr int kKeepMinPoints = 1;
+
+    CoinPairAlgorithm(btPersistentManifold* manifold,
+                      const btCollisionAlgorithmConstructionInfo& ci,
+                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                      btConvexPenetrationDepthSolver* penetration);
+    ~CoinPairAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* out) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);  // continuous tests go through the world's sweeps
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-    struct CreateFunc : public btConvexConvexAlgorithm::CreateFunc {
-        using btConvexConvexAlgorithm::CreateFunc::CreateFunc;
+    struct CreateFunc : public btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(btConvexPenetrationDepthSolver* penetration)
+            : m_Penetration(penetration) {}
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override;
+        btConvexPenetrationDepthSolver* m_Penetration;
     };
 
     // True when a separating axis shows the two shapes (cylinders or boxes) further apart
@@ -41,6 +53,10 @@ public:
                           const btCollisionShape& sb, const btTransform& tb, btScalar gap);
 
 private:
+    btPersistentManifold* m_Manifold;
+    bool m_OwnManifold = false;
+    btConvexPenetrationDepthSolver* m_Penetration;
+    btVector3 m_Axis{0, 1, 0};
     btTransform m_TestedRelative;  // b in a's frame at the last full test
     bool m_Tested = false;
 };
