@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/gtc/epsilon.hpp>
 
 using namespace engine;
@@ -13,6 +15,11 @@ struct ShapeCase {
     glm::vec3 min;
     glm::vec3 max;
 };
+
+// Keeps test names short in listings (the default prints the raw bytes).
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << PrimitiveName(c.shape);
+}
 
 const ShapeCase kShapes[] = {
     {PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
