@@ -2,6 +2,7 @@
 #include "platform/render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
 
 #include "support/AssetsDir.h"
 #include "support/EngineFixture.h"
@@ -26,6 +27,10 @@ struct RayCase {
     glm::vec3 euler;
     glm::ivec2 screen;
 };
+
+void PrintTo(const RayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CameraRays : public CameraTest, public testing::WithParamInterface<RayCase> {};
 
