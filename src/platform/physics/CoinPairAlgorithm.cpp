@@ -117,15 +117,24 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     }
     out->setPersistentManifold(m_Manifold);
     const btTransform relative = ta.inverseTimes(tb);
-    if (m_Tested && m_Manifold->getNumContacts() > 0) {
+    if (m_Tested) {
         const btScalar moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
         const btScalar turned =
             relative.getRotation().angleShortestPath(m_TestedRelative.getRotation());
-        static const btScalar keepD =
-            std::getenv("KEEPD") ? std::atof(std::getenv("KEEPD")) : kKeepDistance;
-        if (moved < keepD && turned < kKeepAngle) {
-            out->refreshContactPoints();
-            if (m_Manifold->getNumContacts() > 0) {
+        if (m_Manifold->getNumContacts() > 0) {
+            if (moved < kKeepDistance && turned < kKeepAngle) {
+                out->refreshContactPoints();
+                if (m_Manifold->getNumContacts() > 0) {
+                    return;
+                }
+            }
+        } else {
+            // Last time the surfaces were further apart than the breaking threshold; until
+            // they have moved that far toward each other they cannot touch.
+            btVector3 lo, hi;
+            b->getCollisionShape()->getBoundingSphere(lo, hi[0]);
+            const btScalar sweep = moved + turned * (relative.getOrigin().length() + hi[0]);
+            if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
                 return;
             }
         }
