@@ -2,15 +2,20 @@
 // coins dropped over time at the game's drop points until N are live, detectors that take
 // what falls, and shots fired at a thin trigger. One line per size:
 //   N=300 mean_ms=3.1 p99_ms=7.2 asleep=120 below_table=0 in_pusher=0 flung=0 missed_shots=0 ...
-// and, with --stacks, five-coin stacks on a resting table.
-//   bench_pusher_physics [--coins N] [--ticks T] [--stacks] [--substeps K] [--iterations I]
-//                        [--margin M] [--sleep E] [--sleep-delay S] [--seed S]
+// (asleep, live, awake, pairs: means over the measured ticks; below_table, in_pusher, flung:
+// coins that ever were) and, with --stacks, ten five-coin stacks on a table nothing moves.
+//
+//   bench_pusher_physics [--coins N]... [--ticks T] [--stacks] [--walls] [--still] [--verbose]
+//                        [--substeps K] [--iterations I] [--margin M] [--sleep E]
+//                        [--sleep-delay S] [--seed S]
+// --walls raises side walls along the whole field (the Wall item); --still stops the pusher;
+// --iterations is the game's solver iteration count (Physics::SetSolverIterationCount).
+// The figures that chose the world's settings are in PhysicsWorld.h.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -19,7 +24,6 @@
 #include "platform/app/Engine.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/CylinderCollider.h"
@@ -34,7 +38,7 @@ using namespace engine;
 
 namespace {
 
-// Field of the game (cabinet coordinates).
+// The game's field (cabinet coordinates).
 constexpr float kTableTop = 0.017f;
 constexpr float kCoinRest = 0.117f;
 constexpr float kCoinRadius = 0.45f;
@@ -43,21 +47,26 @@ constexpr float kFieldHalfX = 3.6f;
 constexpr float kFrontEdge = 7.2f;
 constexpr float kRailZ = -3.0f;
 constexpr float kOpenSidesFrom = 1.5f;  // side walls stand along the pusher only
-// Pusher: a box whose front face runs from z 0 to 1.4 and back on a cosine.
+// The pusher: a box whose front face runs from z 0 to 1.4 and back on a cosine, 4 s a stroke.
 constexpr float kPusherLength = 8.0f;
 constexpr float kPusherHeight = 0.5f;
 constexpr float kPusherHalfX = 3.5f;
 constexpr float kStrokeMid = 0.7f;
 constexpr float kStrokeHalf = 0.7f;
-constexpr float kStrokePeriod = 4.0f;
+constexpr double kStrokePeriod = 4.0;
 constexpr float kShotSpeed = 25.0f;
 constexpr float kFastShotSpeed = 60.0f;
 constexpr float kFlungSpeed = 15.0f;
+constexpr int kFillLimitTicks = 1500;
+constexpr int kSettleTicks = 250;
 
 struct Options {
     std::vector<int> sizes{100, 300, 1000};
     int ticks = 1000;
     bool stacks = false;
+    bool walls = false;
+    bool still = false;
+    bool verbose = false;
     PhysicsSettings settings;
     float margin = CylinderCollider::kDefaultMargin;
     unsigned seed = 1;
@@ -71,13 +80,12 @@ struct Counters {
 class CosineStroke : public ComponentT<CosineStroke, Behaviour>, public KinematicMover {
 public:
     static constexpr std::string_view kTypeName = "BenchCosineStroke";
-    static float FrontAt(double t) {
-        static const float amp = std::getenv("BENCH_STILL") ? 0.0f : 1.0f;
-        return kStrokeMid -
-               amp * kStrokeHalf * static_cast<float>(std::cos(2.0 * M_PI * t / kStrokePeriod));
-    }
+    float amplitude = kStrokeHalf;
     bool KinematicPose(double time, glm::vec3& p, glm::quat& q) override {
-        p = {0.0f, kTableTop + 0.005f + kPusherHeight * 0.5f, FrontAt(time) - kPusherLength * 0.5f};
+        const float front =
+            kStrokeMid -
+            amplitude * static_cast<float>(std::cos(2.0 * M_PI * time / kStrokePeriod));
+        p = {0.0f, kTableTop + 0.005f + kPusherHeight * 0.5f, front - kPusherLength * 0.5f};
         q = glm::quat(1, 0, 0, 0);
         return true;
     }
@@ -93,6 +101,7 @@ public:
     void OnCollisionEnter(const Collision&) override { touched = true; }
 };
 
+// Takes what falls on it out of play, as the payout does.
 class Detector : public ComponentT<Detector, Behaviour> {
 public:
     static constexpr std::string_view kTypeName = "BenchDetector";
@@ -141,14 +150,14 @@ EngineConfig Headless(unsigned seed) {
     return cfg;
 }
 
-void GameSettings(const Options& o) {
-    // What the game's start-up sets, then the bench's choices for the rest.
+// What the game's start-up sets, then the bench's choices for the rest.
+void ApplyOptions(const Options& o) {
     Physics::SetGravity({0.0f, -29.43f, 0.0f});
     Physics::SetBounceThreshold(2.0f);
+    Physics::SetSleepThreshold(o.settings.sleepThreshold);
+    Physics::SetSolverIterationCount(o.settings.solverIterations);
     PhysicsSettings s = PhysicsWorld::Current()->Settings();
-    s.sleepThreshold = o.settings.sleepThreshold;
     s.sleepDelay = o.settings.sleepDelay;
-    s.solverIterations = o.settings.solverIterations;
     s.substeps = o.settings.substeps;
     PhysicsWorld::Current()->SetSettings(s);
 }
@@ -164,110 +173,153 @@ GameObject* MakeCoin(const Options& o) {
     return g;
 }
 
+double Mean(const std::vector<double>& v) {
+    double s = 0.0;
+    for (double x : v) {
+        s += x;
+    }
+    return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) {
         return 0.0;
     }
     std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * v.size())) - 1);
-    return v[i];
+    const auto rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::min(v.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
-void RunField(const Options& o, int n) {
-    Engine engine(Headless(o.seed));
-    GameSettings(o);
-    Counters counters;
-    std::mt19937 rng(o.seed);
-    auto uniform = [&](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(rng);
-    };
+double TimedFrame(Engine& engine) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(0.02f);  // exactly one 0.02 s tick
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
-    // Table, back wall over the pusher, side walls along it, detectors below the edges.
-    StaticBox("table", {-kFieldHalfX, kTableTop - 0.5f, -9.0f},
-              {kFieldHalfX, kTableTop, kFrontEdge});
-    StaticBox("backwall", {-kFieldHalfX - 0.2f, kTableTop + 0.013f + kPusherHeight, kRailZ - 0.2f},
-              {kFieldHalfX + 0.2f, 4.0f, kRailZ});
-    for (float side : {-1.0f, 1.0f}) {
-        const float x0 = side * kFieldHalfX, x1 = side * (kFieldHalfX + 0.2f);
-        StaticBox("sidewall", {std::min(x0, x1), kTableTop, -9.0f},
-                  {std::max(x0, x1), 4.0f, kOpenSidesFrom});
-        GameObject* d =
-            StaticBox("hit_side", {std::min(side * 9.0f, side * kFieldHalfX), -2.0f, -9.0f},
-                      {std::max(side * 9.0f, side * kFieldHalfX), -1.5f, kFrontEdge});
-        d->AddComponent<Detector>()->counters = &counters;
+class FieldBench {
+public:
+    FieldBench(const Options& o, int n) : m_Options(o), m_N(n), m_Rng(o.seed) {}
+
+    void Run() {
+        Engine engine(Headless(m_Options.seed));
+        ApplyOptions(m_Options);
+        Build();
+        // Fill up over time, then let the field settle.
+        for (int t = 0; t < kFillLimitTicks && Live() < m_N; ++t) {
+            SpawnRound();
+            engine.Frame(0.02f);
+        }
+        for (int t = 0; t < kSettleTicks; ++t) {
+            SpawnRound();
+            engine.Frame(0.02f);
+        }
+        m_Counters = {};
+        for (int t = 0; t < m_Options.ticks; ++t) {
+            SpawnRound();
+            if (t % 10 == 0 && t + 120 < m_Options.ticks) {
+                Fire(t % 20 == 10);  // a shot every 0.2 s, every other one fast
+            }
+            RetireShots();
+            m_Ms.push_back(TimedFrame(engine));
+            const auto& stats = PhysicsWorld::Current()->LastStepStats();
+            m_Awake += stats.awakeBodies;
+            m_Manifolds += stats.manifolds;
+            m_Touching += stats.touching;
+            m_LiveSum += Live();
+            Inspect(t);
+        }
+        Report();
     }
-    GameObject* front = StaticBox("hit_ok", {-9.0f, -2.0f, kFrontEdge}, {9.0f, -1.5f, 14.0f});
-    auto* fd = front->AddComponent<Detector>();
-    fd->front = true;
-    fd->counters = &counters;
-    // The thin trigger shots fly at, in front of the back wall.
-    GameObject* target = StaticBox("target", {-6.0f, 0.6f, -2.52f}, {6.0f, 14.0f, -2.5f}, true);
-    Collider* targetCollider = target->GetComponent<BoxCollider>();
 
-    GameObject* pusher = GameObject::Create("pusher");
-    pusher->AddComponent<BoxCollider>()->SetSize({2 * kPusherHalfX, kPusherHeight, kPusherLength});
-    pusher->AddComponent<CosineStroke>();
-    glm::vec3 p;
-    glm::quat q;
-    pusher->GetComponent<CosineStroke>()->KinematicPose(0.0, p, q);
-    pusher->GetTransform().SetPosition(p);
-    pusher->AddComponent<RigidBody>()->SetKinematic(true);
+private:
+    void Build() {
+        // Table, back wall over the pusher, side walls along it, detectors below the edges.
+        StaticBox("table", {-kFieldHalfX, kTableTop - 0.5f, -9.0f},
+                  {kFieldHalfX, kTableTop, kFrontEdge});
+        StaticBox("backwall",
+                  {-kFieldHalfX - 0.2f, kTableTop + 0.013f + kPusherHeight, kRailZ - 0.2f},
+                  {kFieldHalfX + 0.2f, 4.0f, kRailZ});
+        const float wallEnd = m_Options.walls ? kFrontEdge : kOpenSidesFrom;
+        for (float side : {-1.0f, 1.0f}) {
+            const float x0 = side * kFieldHalfX, x1 = side * (kFieldHalfX + 0.2f);
+            StaticBox("sidewall", {std::min(x0, x1), kTableTop, -9.0f},
+                      {std::max(x0, x1), 4.0f, wallEnd});
+            GameObject* d =
+                StaticBox("hit_side", {std::min(side * 9.0f, side * kFieldHalfX), -2.0f, -9.0f},
+                          {std::max(side * 9.0f, side * kFieldHalfX), -1.5f, kFrontEdge});
+            d->AddComponent<Detector>()->counters = &m_Counters;
+        }
+        GameObject* front = StaticBox("hit_ok", {-9.0f, -2.0f, kFrontEdge}, {9.0f, -1.5f, 14.0f});
+        auto* fd = front->AddComponent<Detector>();
+        fd->front = true;
+        fd->counters = &m_Counters;
+        // The thin trigger the shots fly at, in front of the back wall.
+        m_Target = StaticBox("target", {-6.0f, 0.6f, -2.52f}, {6.0f, 14.0f, -2.5f}, true)
+                       ->GetComponent<BoxCollider>();
 
-    std::vector<GameObject*> coins, pool;
-    // One coin per drop stream and tick at most, and only where the drop point is clear (a
-    // coin dropped into another one is a bench fault, not a physics one).
-    auto spawn = [&](int stream) {
-        glm::vec3 at;
-        switch (stream) {
-            case 0:  // normal queue
-                at = {uniform(-3.3f, 3.3f), 5.7f, -1.7f};
-                break;
-            case 1:  // special queue
-                at = {uniform(-3.0f, 3.0f), 7.0f, uniform(0.0f, 4.5f)};
-                break;
-            default:  // shower
-                at = {uniform(-2.0f, 2.0f), 8.5f, uniform(0.0f, 5.0f)};
-                break;
-        }
-        if (!Physics::OverlapSphere(at, kCoinRadius + 0.1f, Physics::kAllLayers,
-                                    QueryTriggers::Ignore)
-                 .empty()) {
-            return;
-        }
-        GameObject* c;
-        if (!pool.empty()) {
-            c = pool.back();
-            pool.pop_back();
-        } else {
-            c = MakeCoin(o);
-            coins.push_back(c);
-        }
-        c->GetComponent<CoinProbe>()->touched = false;
-        c->GetComponent<CoinProbe>()->settled = false;
-        c->GetTransform().SetPosition(at);
-        c->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
-        c->SetActive(true);
-    };
-    auto live = [&]() {
+        m_Pusher = GameObject::Create("pusher");
+        m_Pusher->AddComponent<BoxCollider>()->SetSize(
+            {2 * kPusherHalfX, kPusherHeight, kPusherLength});
+        auto* stroke = m_Pusher->AddComponent<CosineStroke>();
+        stroke->amplitude = m_Options.still ? 0.0f : kStrokeHalf;
+        glm::vec3 p;
+        glm::quat q;
+        stroke->KinematicPose(0.0, p, q);
+        m_Pusher->GetTransform().SetPosition(p);
+        m_Pusher->AddComponent<RigidBody>()->SetKinematic(true);
+    }
+
+    float Uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(m_Rng);
+    }
+
+    int Live() const {
         int count = 0;
-        for (GameObject* c : coins) {
+        for (GameObject* c : m_Coins) {
             count += c->ActiveSelf();
         }
         return count;
-    };
-    auto recycle = [&]() {
-        pool.clear();
-        for (GameObject* c : coins) {
-            if (!c->ActiveSelf()) {
-                pool.push_back(c);
-            }
-        }
-    };
+    }
 
-    std::vector<GameObject*> shots;
-    auto fire = [&](bool fast) {
+    // One coin per drop stream and tick at most, and only where the drop point is clear (a
+    // coin dropped into another one is a bench fault, not a physics one).
+    void SpawnRound() {
+        for (int stream = 0; stream < 3 && Live() < m_N; ++stream) {
+            glm::vec3 at;
+            if (stream == 0) {  // normal queue
+                at = {Uniform(-3.3f, 3.3f), 5.7f, -1.7f};
+            } else if (stream == 1) {  // special queue
+                at = {Uniform(-3.0f, 3.0f), 7.0f, Uniform(0.0f, 4.5f)};
+            } else {  // shower
+                at = {Uniform(-2.0f, 2.0f), 8.5f, Uniform(0.0f, 5.0f)};
+            }
+            if (!Physics::OverlapSphere(at, kCoinRadius + 0.1f, Physics::kAllLayers,
+                                        QueryTriggers::Ignore)
+                     .empty()) {
+                continue;
+            }
+            GameObject* c = nullptr;
+            for (GameObject* g : m_Coins) {
+                if (!g->ActiveSelf()) {
+                    c = g;
+                    break;
+                }
+            }
+            if (!c) {
+                c = MakeCoin(m_Options);
+                m_Coins.push_back(c);
+            }
+            c->GetComponent<CoinProbe>()->touched = false;
+            c->GetComponent<CoinProbe>()->settled = false;
+            c->GetTransform().SetPosition(at);
+            c->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+            c->SetActive(true);
+        }
+    }
+
+    void Fire(bool fast) {
         GameObject* s = nullptr;
-        for (GameObject* g : shots) {
+        for (GameObject* g : m_Shots) {
             if (!g->ActiveSelf()) {
                 s = g;
                 break;
@@ -275,17 +327,18 @@ void RunField(const Options& o, int n) {
         }
         if (!s) {
             s = GameObject::Create("shotheart");
-            s->AddComponent<SphereCollider>()->SetRadius(0.3f);
-            s->GetComponent<SphereCollider>()->SetTrigger(true);
+            auto* sphere = s->AddComponent<SphereCollider>();
+            sphere->SetRadius(0.3f);
+            sphere->SetTrigger(true);
             s->AddComponent<RigidBody>();
             auto* shot = s->AddComponent<Shot>();
-            shot->target = targetCollider;
-            shot->counters = &counters;
+            shot->target = m_Target;
+            shot->counters = &m_Counters;
             s->SetActive(false);
-            shots.push_back(s);
+            m_Shots.push_back(s);
         }
-        const glm::vec3 start{uniform(-3.0f, 3.0f), 1.327f, 10.897f};
-        const glm::vec3 aim{uniform(-3.0f, 3.0f), 7.478f, kRailZ};
+        const glm::vec3 start{Uniform(-3.0f, 3.0f), 1.327f, 10.897f};
+        const glm::vec3 aim{Uniform(-3.0f, 3.0f), 7.478f, kRailZ};
         auto* shot = s->GetComponent<Shot>();
         shot->fast = fast;
         shot->firedAt = Time::GameTime();
@@ -293,148 +346,85 @@ void RunField(const Options& o, int n) {
         s->SetActive(true);
         s->GetComponent<RigidBody>()->SetVelocity(glm::normalize(aim - start) *
                                                   (fast ? kFastShotSpeed : kShotSpeed));
-        (fast ? counters.fastFired : counters.shotsFired)++;
-    };
-    auto retireShots = [&]() {
-        for (GameObject* s : shots) {
+        (fast ? m_Counters.fastFired : m_Counters.shotsFired)++;
+    }
+
+    void RetireShots() {
+        for (GameObject* s : m_Shots) {
             if (s->ActiveSelf() && Time::GameTime() - s->GetComponent<Shot>()->firedAt > 2.0) {
                 s->SetActive(false);  // never reached the target: a miss
             }
         }
-    };
-
-    // Fill up: one coin per tick until N are live, then let the field settle.
-    int tick = 0;
-    const int fillLimit = n * 4 + 2000;
-    int settle = 0;
-    while (settle < 250 && tick < fillLimit) {
-        recycle();
-        if (live() < n) {
-            for (int stream = 0; stream < 3 && live() < n; ++stream) {
-                spawn(stream);
-            }
-        } else {
-            ++settle;
-        }
-        engine.Frame(0.02f);
-        ++tick;
     }
 
-    counters = {};
-    std::vector<double> ms;
-    std::set<GameObject*> below, inside, flung;
-    double awakeSum = 0.0, manifoldSum = 0.0, touchingSum = 0.0;
-    for (int t = 0; t < o.ticks; ++t) {
-        recycle();
-        for (int stream = 0; stream < 3 && live() < n; ++stream) {
-            spawn(stream);
+    void Note(const char* what, int tick, GameObject* c) {
+        if (m_Options.verbose) {
+            const glm::vec3 p = c->GetTransform().Position();
+            const glm::vec3 v = c->GetComponent<RigidBody>()->Velocity();
+            std::printf("  %s tick=%d p=(%.2f %.3f %.2f) v=(%.2f %.2f %.2f)\n", what, tick, p.x,
+                        p.y, p.z, v.x, v.y, v.z);
         }
-        if (t % 10 == 0 && t + 120 < o.ticks) {
-            fire(t % 20 == 10);  // a shot every 0.2 s, every other one fast
-        }
-        retireShots();
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(0.02f);
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        const auto& stats = PhysicsWorld::Current()->LastStepStats();
-        awakeSum += stats.awakeBodies;
-        manifoldSum += stats.manifolds;
-        touchingSum += stats.touching;
+    }
 
-        const glm::vec3 pusherPos = pusher->GetTransform().Position();
-        if (std::getenv("BENCH_PHASE") && t % 25 == 0) {
-            int still = 0, slow = 0, onTable = 0, relFast = 0;
-            for (GameObject* c : coins) {
-                if (!c->ActiveSelf())
-                    continue;
-                const glm::vec3 cp = c->GetTransform().Position();
-                if (cp.z < pusherPos.z + kPusherLength * 0.5f + 0.5f || cp.y < 0.0f)
-                    continue;
-                ++onTable;
-                const float v = glm::length(c->GetComponent<RigidBody>()->Velocity());
-                still += v < 0.05f;
-                slow += v < 0.2f;
-                relFast += v > 1.0f;
-            }
-            std::printf("t=%d pusher_vz=%.2f table_coins=%d v<0.05:%d v<0.2:%d v>1:%d\n", t,
-                        pusher->GetComponent<RigidBody>()->Velocity().z, onTable, still, slow,
-                        relFast);
-        }
-        for (GameObject* c : coins) {
+    void Inspect(int tick) {
+        const glm::vec3 pusher = m_Pusher->GetTransform().Position();
+        for (GameObject* c : m_Coins) {
             if (!c->ActiveSelf()) {
                 continue;
             }
-            const glm::vec3 cp = c->GetTransform().Position();
+            const glm::vec3 p = c->GetTransform().Position();
             // Wholly over the table (a coin tipping over an edge may dip its centre).
-            if (std::abs(cp.x) < kFieldHalfX - kCoinRadius && cp.z > kRailZ &&
-                cp.z < kFrontEdge - kCoinRadius && cp.y < kTableTop) {
-                if (std::getenv("BENCH_DEBUG") && !below.count(c)) {
-                    std::printf("below t=%d p=(%.2f %.3f %.2f) pusher_front=%.2f\n", t, cp.x, cp.y,
-                                cp.z, pusherPos.z + kPusherLength * 0.5f);
-                }
-                below.insert(c);
+            if (std::abs(p.x) < kFieldHalfX - kCoinRadius && p.z > kRailZ &&
+                p.z < kFrontEdge - kCoinRadius && p.y < kTableTop && m_Below.insert(c).second) {
+                Note("below_table", tick, c);
             }
-            const glm::vec3 d = cp - pusherPos;
+            const glm::vec3 d = p - pusher;
             if (std::abs(d.x) < kPusherHalfX - 0.05f &&
                 std::abs(d.y) < kPusherHeight * 0.5f - 0.05f &&
-                std::abs(d.z) < kPusherLength * 0.5f - 0.05f) {
-                if (std::getenv("BENCH_DEBUG") && !inside.count(c)) {
-                    std::printf("inside t=%d p=(%.2f %.3f %.2f) pusher_front=%.2f\n", t, cp.x, cp.y,
-                                cp.z, pusherPos.z + kPusherLength * 0.5f);
-                }
-                inside.insert(c);
+                std::abs(d.z) < kPusherLength * 0.5f - 0.05f && m_Inside.insert(c).second) {
+                Note("in_pusher", tick, c);
             }
+            m_Asleep += c->GetComponent<RigidBody>()->IsSleeping();
             auto* probe = c->GetComponent<CoinProbe>();
             const float speed = glm::length(c->GetComponent<RigidBody>()->Velocity());
-            if (probe->settled && speed > kFlungSpeed) {
-                if (std::getenv("BENCH_DEBUG") && !flung.count(c)) {
-                    const glm::vec3 v = c->GetComponent<RigidBody>()->Velocity();
-                    std::printf("flung t=%d p=(%.2f %.2f %.2f) v=(%.2f %.2f %.2f)\n", t, cp.x, cp.y,
-                                cp.z, v.x, v.y, v.z);
-                }
-                flung.insert(c);
+            if (probe->settled && speed > kFlungSpeed && m_Flung.insert(c).second) {
+                Note("flung", tick, c);
             }
             // Below 3 units: a coin up where they are dropped is still falling.
-            probe->settled = probe->settled || (probe->touched && speed < 3.0f && cp.y < 3.0f);
+            probe->settled = probe->settled || (probe->touched && speed < 3.0f && p.y < 3.0f);
         }
     }
-    int asleep = 0;
-    int slow[4] = {0, 0, 0, 0};
-    for (GameObject* c : coins) {
-        asleep += c->ActiveSelf() && c->GetComponent<RigidBody>()->IsSleeping();
-        if (c->ActiveSelf() && std::getenv("BENCH_DEBUG")) {
-            const float v = glm::length(c->GetComponent<RigidBody>()->Velocity());
-            const float w = glm::length(c->GetComponent<RigidBody>()->AngularVelocity());
-            slow[0] += v < 0.1f;
-            slow[1] += v < 1.0f;
-            slow[2] += w < 1.0f;
-            slow[3] += w < 4.0f;
-        }
-    }
-    if (std::getenv("BENCH_DEBUG")) {
-        std::printf("v<0.1: %d v<1: %d w<1: %d w<4: %d\n", slow[0], slow[1], slow[2], slow[3]);
-    }
-    double sum = 0.0;
-    for (double v : ms) {
-        sum += v;
-    }
-    std::printf(
-        "N=%d mean_ms=%.2f p99_ms=%.2f asleep=%d below_table=%zu in_pusher=%zu flung=%zu "
-        "missed_shots=%d missed_fast_shots=%d max_ms=%.2f awake_mean=%.0f manifolds_mean=%.0f "
-        "touching_mean=%.0f "
-        "live=%d fell_front=%d fell_side=%d ticks=%d\n",
-        n, sum / ms.size(), Percentile(ms, 0.99), asleep, below.size(), inside.size(), flung.size(),
-        counters.shotsFired - counters.shotsHit, counters.fastFired - counters.fastHit,
-        *std::max_element(ms.begin(), ms.end()), awakeSum / o.ticks, manifoldSum / o.ticks,
-        touchingSum / o.ticks, live(), counters.fellFront, counters.fellSide, o.ticks);
-    std::fflush(stdout);
-}
 
-// Five-coin stacks laid on a table that nothing moves: they must stand and fall asleep.
+    void Report() {
+        const double ticks = m_Options.ticks;
+        std::printf(
+            "N=%d mean_ms=%.2f p99_ms=%.2f asleep=%.0f below_table=%zu in_pusher=%zu flung=%zu "
+            "missed_shots=%d missed_fast_shots=%d max_ms=%.2f live_mean=%.0f awake_mean=%.0f "
+            "pairs_mean=%.0f touching_mean=%.0f fell_front=%d fell_side=%d ticks=%d\n",
+            m_N, Mean(m_Ms), Percentile(m_Ms, 0.99), m_Asleep / ticks, m_Below.size(),
+            m_Inside.size(), m_Flung.size(), m_Counters.shotsFired - m_Counters.shotsHit,
+            m_Counters.fastFired - m_Counters.fastHit, *std::max_element(m_Ms.begin(), m_Ms.end()),
+            m_LiveSum / ticks, m_Awake / ticks, m_Manifolds / ticks, m_Touching / ticks,
+            m_Counters.fellFront, m_Counters.fellSide, m_Options.ticks);
+        std::fflush(stdout);
+    }
+
+    const Options& m_Options;
+    const int m_N;
+    std::mt19937 m_Rng;
+    Counters m_Counters;
+    Collider* m_Target = nullptr;
+    GameObject* m_Pusher = nullptr;
+    std::vector<GameObject*> m_Coins, m_Shots;
+    std::vector<double> m_Ms;
+    std::set<GameObject*> m_Below, m_Inside, m_Flung;
+    double m_Asleep = 0.0, m_Awake = 0.0, m_Manifolds = 0.0, m_Touching = 0.0, m_LiveSum = 0.0;
+};
+
+// Ten five-coin stacks laid on a table that nothing moves: they must stand and fall asleep.
 void RunStacks(const Options& o) {
     Engine engine(Headless(o.seed));
-    GameSettings(o);
+    ApplyOptions(o);
     StaticBox("table", {-6.0f, kTableTop - 0.5f, -6.0f}, {6.0f, kTableTop, 6.0f});
     std::vector<GameObject*> coins;
     std::vector<glm::vec3> start;
@@ -451,20 +441,16 @@ void RunStacks(const Options& o) {
         }
     }
     const int ticks = 500;
-    int firstAllAsleep = -1;
+    int allAsleepAt = -1;
     std::vector<double> ms;
     for (int t = 0; t < ticks; ++t) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(0.02f);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+        ms.push_back(TimedFrame(engine));
         bool all = true;
         for (GameObject* c : coins) {
             all = all && c->GetComponent<RigidBody>()->IsSleeping();
         }
-        if (all && firstAllAsleep < 0) {
-            firstAllAsleep = t;
+        if (all && allAsleepAt < 0) {
+            allAsleepAt = t + 1;
         }
     }
     float drift = 0.0f, sink = 0.0f, tilt = 0.0f;
@@ -481,15 +467,10 @@ void RunStacks(const Options& o) {
         asleep += coins[i]->GetComponent<RigidBody>()->IsSleeping();
     }
     std::printf(
-        "stacks=10x5 seconds=%d max_drift_mm=%.2f max_sink_mm=%.2f max_tilt_deg=%.2f toppled=%d "
+        "stacks=10x5 seconds=%d max_drift_mm=%.1f max_sink_mm=%.1f max_tilt_deg=%.2f toppled=%d "
         "asleep=%d all_asleep_after_s=%.2f mean_ms=%.3f\n",
         ticks / 50, drift * 1000.0f, sink * 1000.0f, tilt, toppled, asleep,
-        firstAllAsleep < 0 ? -1.0 : (firstAllAsleep + 1) * 0.02, [&] {
-            double s = 0;
-            for (double v : ms)
-                s += v;
-            return s / ms.size();
-        }());
+        allAsleepAt < 0 ? -1.0 : allAsleepAt * 0.02, Mean(ms));
     std::fflush(stdout);
 }
 
@@ -497,16 +478,18 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     bool sized = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
-        if (a == "--stacks") {
-            o.stacks = true;
+        if (a == "--stacks" || a == "--walls" || a == "--still" || a == "--verbose") {
+            (a == "--stacks"  ? o.stacks
+             : a == "--walls" ? o.walls
+             : a == "--still" ? o.still
+                              : o.verbose) = true;
             continue;
         }
-        if (!(v = next())) {
+        if (i + 1 >= argc) {
             std::fprintf(stderr, "%s needs a value\n", a.c_str());
             return false;
         }
+        const char* v = argv[++i];
         if (a == "--coins") {
             if (!sized) {
                 o.sizes.clear();
@@ -539,21 +522,23 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    // The game's start-up values; the rest are the world's defaults, chosen by this bench.
+    // The game's start-up values (sleep threshold 1, six iterations in High quality); the
+    // rest are the world's defaults.
     o.settings.sleepThreshold = 1.0f;
     o.settings.solverIterations = 6;
     if (!ParseArgs(argc, argv, o)) {
         return 2;
     }
-    std::printf("settings substeps=%d iterations=%d margin=%.3f sleep=%.2f sleep_delay=%.2f\n",
+    std::printf("settings substeps=%d iterations=%d margin=%.3f sleep=%.2f sleep_delay=%.2f%s%s\n",
                 o.settings.substeps, o.settings.solverIterations, o.margin,
-                o.settings.sleepThreshold, o.settings.sleepDelay);
+                o.settings.sleepThreshold, o.settings.sleepDelay, o.walls ? " walls" : "",
+                o.still ? " still" : "");
     if (o.stacks) {
         RunStacks(o);
         return 0;
     }
     for (int n : o.sizes) {
-        RunField(o, n);
+        FieldBench(o, n).Run();
     }
     return 0;
 }

@@ -117,15 +117,33 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     }
     out->setPersistentManifold(m_Manifold);
     const btTransform relative = ta.inverseTimes(tb);
-    if (m_Tested && m_Manifold->getNumContacts() > 0) {
+    if (m_Tested) {
         const btScalar moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
-        const btScalar turned =
-            relative.getRotation().angleShortestPath(m_TestedRelative.getRotation());
-        static const btScalar keepD =
-            std::getenv("KEEPD") ? std::atof(std::getenv("KEEPD")) : kKeepDistance;
-        if (moved < keepD && turned < kKeepAngle) {
-            out->refreshContactPoints();
-            if (m_Manifold->getNumContacts() > 0) {
+        // Angle turned since the last test, from the trace of the rotation between the two
+        // (1 + 2 cos); an upper bound good to a few percent, without acos.
+        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
+        const btMatrix3x3& r1 = relative.getBasis();
+        btScalar trace = 0;
+        for (int k = 0; k < 3; ++k) {
+            trace += r0.getColumn(k).dot(r1.getColumn(k));
+        }
+        const btScalar cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
+        const btScalar turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
+        if (m_Manifold->getNumContacts() > 0) {
+            if (moved < kKeepDistance && turned < kKeepAngle) {
+                out->refreshContactPoints();
+                if (m_Manifold->getNumContacts() > 0) {
+                    return;
+                }
+            }
+        } else if (cosine > btScalar(0.5)) {
+            // Last time the surfaces were further apart than the breaking threshold; until
+            // they have moved that far toward each other they cannot touch.
+            btVector3 centre;
+            btScalar radius;
+            b->getCollisionShape()->getBoundingSphere(centre, radius);
+            const btScalar sweep = moved + turned * (relative.getOrigin().length() + radius);
+            if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
                 return;
             }
         }

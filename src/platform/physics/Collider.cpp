@@ -73,11 +73,7 @@ RigidBody* Collider::AttachedRigidBody() const {
 }
 
 bool Collider::IsInWorld() const {
-    const auto& st = *m_State;
-    if (!st.world) {
-        return false;
-    }
-    return st.body ? Access::State(*st.body).inWorld : st.objectInWorld;
+    return m_State->world != nullptr;
 }
 
 void Collider::Fields(FieldVisitor& v) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/WorldImpl.h"
 #include "platform/time/Time.h"
@@ -34,7 +36,12 @@ bool Accepts(const Collider* c, uint32_t layerMask, QueryTriggers triggers) {
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(WorldImpl& world, uint32_t mask, QueryTriggers triggers, bool all)
-        : m_World(world), m_Mask(mask), m_Triggers(triggers), m_All(all) {}
+        : m_World(world), m_Mask(mask), m_Triggers(triggers), m_All(all) {
+        // Bullet's default cast against convex shapes stops within a fraction of the ray's
+        // length: ~1 cm off on a 50-unit ray, worse on the touch test's 1000. GJK's is exact
+        // to a millimetre.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & m_Mask) != 0;

@@ -1,10 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/WorldImpl.h"
@@ -77,8 +74,10 @@ void PhysicsWorld::ApplySettings() {
     btContactSolverInfo& solver = w.world.getSolverInfo();
     // Bounce threshold: Bullet drops restitution for contacts slower than this.
     solver.m_restitutionVelocityThreshold = m_Settings.bounceThreshold;
-    // Solver iterations: sequential-impulse passes over the contacts of each step.
-    solver.m_numIterations = m_Settings.solverIterations;
+    // Solver iterations: the game counts them as PhysX does (6 in High quality, 4 otherwise);
+    // Bullet's sequential impulse needs about twice the passes to hold up the same pile (the
+    // pusher bench: coins sank into the table under ~650 coins at 6 passes, not at 12).
+    solver.m_numIterations = kBulletPassesPerIteration * m_Settings.solverIterations;
     // Sleep delay: Bullet's global calm time before a body may sleep (one world at a time).
     gDeactivationTime = m_Settings.sleepDelay;
     // Sleep threshold and gravity per body: ApplyBodySettings.
@@ -133,51 +132,21 @@ void PhysicsWorld::FixedStep(float dt) {
         return;
     }
     auto& w = *m_Impl;
-    static double acc[8] = {0};
-    static long ticks = 0;
-    static struct Pr {
-        ~Pr() {
-            if (std::getenv("PHASEDBG"))
-                std::fprintf(stderr,
-                             "sync %.3f before %.3f step %.3f after %.3f collect %.3f writeback "
-                             "%.3f deliver %.3f (ms/tick)\n",
-                             acc[0] / ticks, acc[1] / ticks, acc[2] / ticks, acc[3] / ticks,
-                             acc[4] / ticks, acc[5] / ticks, acc[6] / ticks);
-        }
-    } pr;
-    ++ticks;
-    auto now = [] {
-        return std::chrono::duration<double, std::milli>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
-    double t0 = now();
     w.Sync(true);
-    acc[0] += now() - t0;
     const int substeps = m_Settings.substeps;
     const float h = dt / static_cast<float>(substeps);
     w.contacts.BeginTick();
     int sweeps = 0;
     for (int s = 0; s < substeps; ++s) {
         const double end = m_SimTime + static_cast<double>(h) * (s + 1);
-        t0 = now();
         w.BeforeSubstep(s, substeps, end, h, sweeps);
-        acc[1] += now() - t0;
-        t0 = now();
         // One Bullet step of exactly h (no accumulator of its own: the tick is ours).
         w.world.stepSimulation(h, 0, h);
-        acc[2] += now() - t0;
-        t0 = now();
         w.AfterSubstep();
-        acc[3] += now() - t0;
-        t0 = now();
         w.contacts.CollectSubstep(w);
-        acc[4] += now() - t0;
     }
     m_SimTime += dt;
-    t0 = now();
     w.WriteBack();
-    acc[5] += now() - t0;
 
     m_Stats = {};
     m_Stats.bodies = static_cast<int>(w.bodies.size());
@@ -194,9 +163,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     m_Stats.sweeps = sweeps;
     m_Stats.events = w.contacts.EndTick();
-    t0 = now();
     w.contacts.Deliver();
-    acc[6] += now() - t0;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // Engine makes one; Current() finds it. Each fixed step (0.02 s of scaled game time):
 //   1. changes since the last step are applied: colliders and bodies that came or went,
 //      transforms moved by code (teleports), scale changes, layer changes;
-//   2. the tick runs as SubstepCount() Bullet steps of equal length; before each, kinematic
+//   2. the tick runs as Settings().substeps Bullet steps of equal length; before each, kinematic
 //      bodies are placed on their path and fast small bodies are swept (so they meet thin
 //      triggers and walls they would jump over);
 //   3. moving bodies write their pose into their transforms;
@@ -25,13 +25,33 @@ namespace physics_detail {
 struct WorldImpl;
 }
 
+// The settings, and the pusher bench figures that chose them (bench/pusher_physics.cpp; the
+// game's gravity -29.43, coins of radius 0.45 and thickness 0.2; one core, Release):
+//  - substeps 2 (two 0.01 s Bullet steps per 0.02 s tick). With one, ten five-coin stacks
+//    lost 15-23 of their 50 coins (off by > 0.2 or tilted > 10 degrees within 10 s) whatever
+//    the margin, and 300 pushed coins sank into the table (47) or the pusher (16). With two
+//    nothing toppled or sank; three settled stacks a little tighter (sink 2.3 mm against
+//    3.0 mm) for a third more time per tick.
+//  - coins are Bullet cylinders with the margin set to 0.04 (CylinderCollider). Bullet would
+//    cut it to 0.01; at two substeps every margin from 0.01 to 0.06 kept the stacks up here,
+//    0.04 is the prototype's most robust choice in a moving pile.
+//  - solver iterations: the game's count (6 or 4) times kBulletPassesPerIteration (2). At 6
+//    passes ~650 coins pushed coins' centres below the table top (24 over 500 ticks), at 12
+//    one, and 300 coins cost the same within noise.
+//  - sleep: the game's threshold of 1 (energy per unit mass) gives 1.41 units/s, and for a
+//    coin 4.45 rad/s; 0.4 s of calm. Stacks laid on a still table sleep after 0.42 s (without
+//    sleep they creep 115 mm in 10 s). Thresholds 0.25 to 4 made no difference to the stacks.
+//  - narrow phase: see CoinPairAlgorithm.h (Bullet's GJK on every overlapping coin pair was
+//    half of a tick: 3,300 pairs for 300 coins, 860 of them touching), ContactIslands.h and
+//    DriveKinematic in WorldSync.cpp (Bullet's kinematic bodies wake everything whose bounds
+//    touch them, every step, moving or not).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    float bounceThreshold = 2.0f;   // m/s below which contacts do not bounce
-    float sleepThreshold = 0.005f;  // kinetic energy per unit mass
+    float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
+    float sleepThreshold = 0.005f;  // kinetic energy per unit mass below which bodies may sleep
     float sleepDelay = 0.4f;        // seconds a body must stay calm before it sleeps
-    int solverIterations = 6;
-    int substeps = 2;  // Bullet steps per tick
+    int solverIterations = 6;       // as the game counts them (see above)
+    int substeps = 2;               // Bullet steps per tick
 };
 
 struct PhysicsStepStats {
@@ -46,6 +66,7 @@ struct PhysicsStepStats {
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr int kSystemOrder = 100;
+    static constexpr int kBulletPassesPerIteration = 2;
 
     PhysicsWorld();
     ~PhysicsWorld() override;

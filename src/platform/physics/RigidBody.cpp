@@ -289,7 +289,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 bool RigidBody::IsInWorld() const {
-    return LiveBody(*m_State) != nullptr;
+    return m_State->world != nullptr;
 }
 
 void RigidBody::Fields(FieldVisitor& v) {

@@ -143,9 +143,4 @@ std::shared_ptr<btCollisionShape> ShapeCache::Get(const ShapeDesc& d) {
     return shape;
 }
 
-size_t ShapeCache::LiveShapes() const {
-    return static_cast<size_t>(std::count_if(m_Shapes.begin(), m_Shapes.end(),
-                                             [](const auto& e) { return !e.second.expired(); }));
-}
-
 }  // namespace engine::physics_detail

@@ -13,7 +13,6 @@ namespace engine::physics_detail {
 class ShapeCache {
 public:
     std::shared_ptr<btCollisionShape> Get(const ShapeDesc& desc);
-    size_t LiveShapes() const;
 
 private:
     using Key = std::tuple<int, float, float, float, float, float, int, float, int>;

@@ -46,7 +46,8 @@ struct BodyState {
     size_t index = 0;  // in WorldImpl::bodies
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::shared_ptr<btCollisionShape> single;
+    // The shapes it is made of, kept alive until it is built again (a collider may go first).
+    std::vector<std::shared_ptr<btCollisionShape>> heldShapes;
     std::vector<Collider*> shapeColliders;  // compound child index -> collider
     std::vector<Collider*> riders;
     bool inWorld = false;

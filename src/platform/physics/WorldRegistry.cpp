@@ -267,9 +267,8 @@ void WorldImpl::RebuildBody(RigidBody& b) {
     const btTransform inv = pose.inverse();
 
     uint32_t group = 0;
-    st.single.reset();
+    st.heldShapes.clear();
     st.compound.reset();
-    std::vector<std::shared_ptr<btCollisionShape>> held;
     for (auto* list : {&st.shapeColliders, &st.riders}) {
         for (Collider* c : *list) {
             auto& cst = Access::State(*c);
@@ -284,14 +283,14 @@ void WorldImpl::RebuildBody(RigidBody& b) {
             cst.local = inv * ColliderWorldPose(*c, scale);
             if (list == &st.shapeColliders) {
                 group |= 1u << cst.layer;
+                st.heldShapes.push_back(cst.shape);
             }
         }
     }
     btCollisionShape* shape = nullptr;
     if (st.shapeColliders.size() == 1 && st.shapeColliders[0]->GetGameObject() == owner &&
         st.shapeColliders[0]->Center() == glm::vec3(0.0f)) {
-        st.single = Access::State(*st.shapeColliders[0]).shape;
-        shape = st.single.get();
+        shape = st.heldShapes[0].get();
     } else {
         st.compound = std::make_unique<btCompoundShape>(st.shapeColliders.size() > 8);
         for (Collider* c : st.shapeColliders) {

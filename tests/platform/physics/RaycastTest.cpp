@@ -31,6 +31,12 @@ TEST_F(Raycasts, HitsTheNearestColliderInTheMaskWithPointAndDistance) {
     EXPECT_FALSE(Physics::Raycast(kDown, 100.0f, 1u << 3, hit));
     EXPECT_FALSE(Physics::Raycast(kDown, 3.5f, Physics::kAllLayers, hit)) << "too short";
 
+    // The touch tests cast 1,000 and 10,000 units long: still exact to a millimetre.
+    ASSERT_TRUE(Physics::Raycast({{0.3f, 900.0f, 0.2f}, {0, -1, 0}}, 10000.0f, 1u << 8, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({{-500.0f, 1.0f, 0.2f}, {1, 0, 0}}, 1000.0f, 1u << 8, hit));
+    EXPECT_NEAR(hit.point.x, -1.0f, 1e-3f);
+
     const auto all = Physics::RaycastAll(kDown);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].gameObject, high);
