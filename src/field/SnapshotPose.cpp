@@ -29,7 +29,8 @@ glm::vec3 ReadVec3(engine::BinaryReader& r) {
 void SnapshotPose::Write(engine::BinaryWriter& writer, const engine::Transform& transform) const {
     WriteVec3(writer, transform.LocalPosition());
     const bool unturned = m_restored && SameBits(transform.LocalRotation(), m_restoredRotation);
-    WriteVec3(writer, unturned ? m_restoredEuler : transform.LocalEulerAngles());
+    // Adding +0 turns a -0 angle into +0: an unturned object writes plain zero bytes.
+    WriteVec3(writer, unturned ? m_restoredEuler : transform.LocalEulerAngles() + 0.0f);
 }
 
 void SnapshotPose::Read(engine::BinaryReader& reader, engine::Transform& transform) {
