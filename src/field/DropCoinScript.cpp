@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/BinaryStream.h"
 #include "platform/time/Time.h"
 
 ENGINE_REGISTER_COMPONENT(DropCoinScript);
@@ -119,6 +120,21 @@ void DropCoinScript::DropStart(const glm::vec3& pos, eCoinType cointype) {
     GetTransform().SetLocalPosition(pos);
     GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     m_cointype = cointype;
+    setType();
+}
+
+void DropCoinScript::Write(engine::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(ToInt(m_cointype)));
+    m_snapshotPose.Write(writer, GetTransform());
+}
+
+void DropCoinScript::Read(engine::BinaryReader& reader) {
+    m_cointype = static_cast<eCoinType>(reader.ReadByte());
+    m_snapshotPose.Read(reader, GetTransform());
+    m_bInitCollision = false;
+    engine::GameObject* obj = GetGameObject();
+    obj->SetTag("t_coin");
+    obj->SetActive(true);
     setType();
 }
 

@@ -9,11 +9,14 @@
 #include <string_view>
 
 #include "definitions/Enums.h"
+#include "field/SnapshotPose.h"
 #include "platform/core/Behaviour.h"
 
 namespace engine {
+class BinaryReader;
+class BinaryWriter;
 class Material;
-}
+}  // namespace engine
 
 class DropCoinScript : public engine::ComponentT<DropCoinScript, engine::Behaviour> {
 public:
@@ -44,6 +47,10 @@ public:
     bool Change5Coin();
     bool ChangeBigCoin();
     void CallbackAniEnd(int);
+    // The coin's field snapshot record: type, local position, local Euler angles.
+    void Write(engine::BinaryWriter& writer) const;
+    // Reads a whole record into this coin (from the pool) and puts it on the field, silent.
+    void Read(engine::BinaryReader& reader);
 
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -52,4 +59,6 @@ private:
     bool changeCoin(eCoinType type, int material, std::string_view clip, int effect);
     void scheduleShine();
     void setMaterial(const std::shared_ptr<engine::Material>& material);
+
+    SnapshotPose m_snapshotPose;
 };

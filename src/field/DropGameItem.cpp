@@ -3,6 +3,7 @@
 #include "field/GameManager.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/BinaryStream.h"
 
 ENGINE_REGISTER_COMPONENT(DropGameItem);
 
@@ -14,6 +15,22 @@ void DropGameItem::Birth(int index, const glm::vec3& pos) {
     self->SetTag("t_itm");
     self->SetActive(true);
     // Contacts still arrive while disabled.
+    SetEnabled(false);
+}
+
+void DropGameItem::Write(engine::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(Index));
+    m_snapshotPose.Write(writer, GetTransform());
+}
+
+void DropGameItem::Read(engine::BinaryReader& reader, int index) {
+    Index = index;
+    m_snapshotPose.Read(reader, GetTransform());
+    m_bInitCollision = false;
+    engine::GameObject* self = GetGameObject();
+    self->SetName("gitm");
+    self->SetTag("t_itm");
+    self->SetActive(true);
     SetEnabled(false);
 }
 

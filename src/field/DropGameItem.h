@@ -7,7 +7,13 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "field/SnapshotPose.h"
 #include "platform/core/Behaviour.h"
+
+namespace engine {
+class BinaryReader;
+class BinaryWriter;
+}  // namespace engine
 
 class DropGameItem : public engine::ComponentT<DropGameItem, engine::Behaviour> {
 public:
@@ -21,10 +27,17 @@ public:
     void Birth(int index, const glm::vec3& pos);
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // The item's field snapshot record: Index, local position, local Euler angles.
+    void Write(engine::BinaryWriter& writer) const;
+    // Reads the rest of a record whose index byte the caller has read, and lays the item on
+    // the field as Birth does, without a landing mark.
+    void Read(engine::BinaryReader& reader, int index);
+
     // Whether its landing was marked (asked for effect 101; without an effect pool there is
     // no mark to see).
     bool LandingMarked() const { return m_bLandMarked; }
 
 private:
     bool m_bLandMarked = false;
+    SnapshotPose m_snapshotPose;
 };

@@ -8,6 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/storage/BinaryStream.h"
 
 ENGINE_REGISTER_COMPONENT(FigureMonster);
 
@@ -24,6 +25,29 @@ void FigureMonster::Birth(bool bBoss, int index, const glm::vec3& pos) {
     // A boss figure wears the crown, a normal one the hat.
     if (GameObject* hidden = self->FindChild(bBoss ? "hat" : "crown")) {
         hidden->SetActive(false);
+    }
+    SetEnabled(false);
+}
+
+void FigureMonster::Write(engine::BinaryWriter& writer) const {
+    writer.WriteByte(static_cast<uint8_t>(m_index));
+    writer.WriteByte(m_bBoss ? 1 : 0);
+    m_snapshotPose.Write(writer, GetTransform());
+}
+
+void FigureMonster::Read(engine::BinaryReader& reader, int index) {
+    m_index = index;
+    m_bBoss = reader.ReadByte() != 0;
+    m_snapshotPose.Read(reader, GetTransform());
+    m_bInitCollision = false;
+    GameObject* self = GetGameObject();
+    self->SetName("figure");
+    self->SetTag("t_fig");
+    self->SetActive(true);
+    if (m_bBoss) {
+        GameUtility::SetChildObjectActive(self, "hat", false);
+    } else if (GameObject* crown = self->FindChild("crown")) {
+        crown->SetActive(false);
     }
     SetEnabled(false);
 }

@@ -7,11 +7,14 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "field/SnapshotPose.h"
 #include "platform/core/Behaviour.h"
 
 namespace engine {
+class BinaryReader;
+class BinaryWriter;
 class Transform;
-}
+}  // namespace engine
 
 class FigureMonster : public engine::ComponentT<FigureMonster, engine::Behaviour> {
 public:
@@ -30,4 +33,13 @@ public:
     void Birth(bool bBoss, int index, const glm::vec3& pos);
     void BirthForViewer(engine::Transform* parent);
     void OnCollisionEnter(const engine::Collision& collision) override;
+
+    // The figure's field snapshot record: index, boss flag, local position, local Euler angles.
+    void Write(engine::BinaryWriter& writer) const;
+    // Reads the rest of a record whose index byte the caller has read, and lays the figure on
+    // the field as Birth does, without the landing blast.
+    void Read(engine::BinaryReader& reader, int index);
+
+private:
+    SnapshotPose m_snapshotPose;
 };

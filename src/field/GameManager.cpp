@@ -216,6 +216,7 @@ void GameManager::GameStart() {
     m_nUIIndicator = 0;
     m_bBossMode = m_bLevelUpIng = false;
     m_bMultiShot = m_bDoubleCoin = m_bUnlimited = m_bDoubleShot = false;
+    m_fNextAutoSaveTime = engine::Time::GameTime() + autosavetime;
 }
 
 void GameManager::initUI() {

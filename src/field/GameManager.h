@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     static constexpr int monshowcount = 8;
     static constexpr int payfliermax = 12;
     static constexpr float showerupdatetime = 0.2f;
+    // Seconds of play between two full saves of profile and field, so that a crash or a kill
+    // costs at most this much play.
+    static constexpr float autosavetime = 30.0f;
 
     // Monsters on the rail.
     static constexpr float mon_startx = 8.0f;
@@ -246,7 +250,9 @@ public:
     void OnAchieveLevelUp(bool success);
     void OnAchieveLevel10(bool success);
 
-    // Field snapshot (GameManagerSnapshot.cpp).
+    // Field snapshot (GameManagerSnapshot.cpp). SaveGame writes "ct" (committed with the
+    // frame, or by the caller's flush); loadCoinTable rebuilds it, false when there is none or
+    // it cannot be read (reported once on stderr), and builds nothing then.
     void SaveGame();
     bool loadCoinTable();
 
@@ -294,6 +300,8 @@ private:
     void showerStep(float now);
     void restartCoinCountdown(float now);
     void showHearts();
+    // The periodic full save of profile and field, in one commit, while the game scene plays.
+    void autoSaveStep();
 
     // Queue drains (GameManagerCoins.cpp).
     bool normalQueueEmpty() const { return m_nc_s_idx == m_nc_e_idx; }
@@ -307,4 +315,6 @@ private:
     void startPayFliers(float now, float x, int coins);
 
     bool m_bStarted = false;
+    // Game time of the next full save; only the game scene's GameStart arms it.
+    double m_fNextAutoSaveTime = std::numeric_limits<double>::infinity();
 };

@@ -13,6 +13,9 @@
 
 void GameManager::Update() {
     const float now = static_cast<float>(engine::Time::GameTime());
+    if (m_status != eGameManagerStatus::Tutorial) {
+        autoSaveStep();
+    }
     switch (m_status) {
         case eGameManagerStatus::JackPot:
         case eGameManagerStatus::GamePlayToJackPot:
