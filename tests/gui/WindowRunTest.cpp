@@ -197,12 +197,15 @@ void WindowRunTest::CheckScene(const std::string& env) {
     }
     EXPECT_GT(green, 100);
     EXPECT_GT(white, 100);
-    // The lit ball: shaded (neither full white nor background), neutral grey.
-    const Rgb ball = at(104, 230);
-    EXPECT_GT(ball.r, 100);
-    EXPECT_LT(ball.r, 250);
-    EXPECT_NEAR(ball.r, ball.g, 12);
-    EXPECT_GT(ball.b, 80) << "not the blue background";
+    // The lit ball: neutral grey, lighter on the side towards the light (above the camera, to
+    // its left) than on the far side.
+    const Rgb lit = at(88, 214), unlit = at(124, 256);
+    for (const Rgb& p : {lit, unlit}) {
+        EXPECT_GT(p.r, 60) << "not the blue background";
+        EXPECT_NEAR(p.r, p.g, 12);
+        EXPECT_NEAR(p.r, p.b, 24);
+    }
+    EXPECT_GT(lit.r, unlit.r + 30);
     stbi_image_free(pixels);
 }
 
