@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UISprite.h"
@@ -43,6 +44,19 @@ float PixelsPerWorldUnit(const Camera& camera, const glm::vec3& at) {
 }
 
 }  // namespace
+
+LabelColours LabelColoursFor(std::string_view text, const glm::vec4& colour, float alpha) {
+    // No code can ask for a negative colour: runs that keep it are in the label's own colour.
+    const glm::vec4 own(-1.0f, -1.0f, -1.0f, 1.0f);
+    const auto runs = ParseColorRuns(text, own);
+    const bool plain = std::all_of(runs.begin(), runs.end(), [&](const TextRun& r) {
+        return glm::vec3(r.color) == glm::vec3(own);
+    });
+    if (plain) {
+        return {glm::vec3(1.0f), glm::vec4(glm::vec3(colour), alpha)};
+    }
+    return {glm::vec3(colour), glm::vec4(1.0f, 1.0f, 1.0f, alpha)};
+}
 
 PanelVisual PanelVisualOf(const GameObject& obj) {
     PanelVisual v;
@@ -123,7 +137,8 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     const auto align = label.Alignment() == TextAlignment::Left    ? TextRasterizer::Align::Left
                        : label.Alignment() == TextAlignment::Right ? TextRasterizer::Align::Right
                                                                    : TextRasterizer::Align::Center;
-    const GlTexture* tex = text.Get(label.Text(), fontSize, glm::vec3(colour), maxWidth, align);
+    const LabelColours colours = LabelColoursFor(label.Text(), colour, alpha);
+    const GlTexture* tex = text.Get(label.Text(), fontSize, colours.raster, maxWidth, align);
     if (!tex) {
         return std::nullopt;
     }
@@ -141,7 +156,7 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     item.shading = Shading::Unlit;
     item.transparent = true;
     item.texture = tex;
-    item.colour = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    item.colour = colours.tint;
     item.model = visual.matrix * t.LocalToWorld() *
                  glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f)) *
                  glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f));
