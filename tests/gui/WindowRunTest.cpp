@@ -71,7 +71,8 @@ protected:
 
 // Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
 // unlit and lit shapes whose colours the screenshot must show at the places the content puts
-// them: +x to the right, the culling mask honoured, the viewport and clear colour honoured.
+// them: +x to the right, the culling mask honoured, the viewport and clear colour honoured, a
+// negative scale mirroring without turning the quad's face away.
 // Over them an orthographic UI camera (one unit per logical pixel) with a sprite, a label with
 // a colour run and a sprite inside a panel that starts dismissed.
 constexpr const char* kScene = R"({"objects": [
@@ -91,6 +92,8 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
   {"name": "shifted", "position": [2, -4.4, 0], "scale": 2, "components": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker_shifted"}]},
+  {"name": "flipped", "position": [-2, -2.2, 0], "scale": [-2, 2, 2], "components": [
+    {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
     {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
   {"name": "UICamera", "position": [100, 0, -10], "components": [
@@ -177,6 +180,9 @@ void WindowRunTest::CheckScene(const std::string& env) {
         {"texture, top right", 478, 621, {0, 255, 0}},
         {"texture, bottom left", 395, 705, {0, 0, 255}},
         {"texture, bottom right", 478, 705, {255, 255, 255}},
+        // ...mirrored by a negative scale, and still facing the camera...
+        {"flipped texture, top left", 63, 621, {0, 255, 0}},
+        {"flipped texture, top right", 146, 621, {255, 0, 0}},
         // ...and shifted half its width by the material's offset, wrapping round.
         {"offset texture, top left", 395, 804, {0, 255, 0}},
         {"offset texture, top right", 478, 804, {255, 0, 0}},
