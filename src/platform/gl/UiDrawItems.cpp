@@ -45,6 +45,24 @@ float PixelsPerWorldUnit(const Camera& camera, const glm::vec3& at) {
 
 }  // namespace
 
+glm::vec4 InsetRegion(const glm::vec4& uv, glm::ivec2 textureSize) {
+    if (textureSize.x <= 0 || textureSize.y <= 0) {
+        return uv;
+    }
+    const glm::vec2 texel = 1.0f / glm::vec2(textureSize);
+    glm::vec4 out = uv;
+    // Along each axis where the region is a part of the texture and wider than one texel.
+    for (int a = 0; a < 2; ++a) {
+        const float size = uv[a + 2];
+        if (std::abs(size) < 1.0f - texel[a] * 0.5f && std::abs(size) > texel[a] * 1.5f) {
+            const float half = std::copysign(texel[a] * 0.5f, size);
+            out[a] += half;
+            out[a + 2] -= 2.0f * half;
+        }
+    }
+    return out;
+}
+
 LabelColours LabelColoursFor(std::string_view text, const glm::vec4& colour, float alpha) {
     // No code can ask for a negative colour: runs that keep it are in the label's own colour.
     const glm::vec4 own(-1.0f, -1.0f, -1.0f, 1.0f);
@@ -98,7 +116,10 @@ std::optional<DrawItem> SpriteItem(const UISprite& sprite, const PanelVisual& vi
     if (const auto& tex = sprite.GetTexture(); tex && tex->IsValid()) {
         item.texture = &renderer.Textures().Get(tex->Path());
     }
-    const glm::vec4 uv = sprite.UVRect();
+    glm::vec4 uv = sprite.UVRect();
+    if (item.texture) {
+        uv = InsetRegion(uv, {item.texture->Width(), item.texture->Height()});
+    }
     item.mainTexScaleOffset = {uv.z, uv.w, uv.x, uv.y};
     item.model = visual.matrix * sprite.GetTransform().LocalToWorld() *
                  glm::scale(glm::mat4(1.0f), glm::vec3(sprite.Size(), 1.0f));

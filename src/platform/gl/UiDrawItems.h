@@ -32,6 +32,12 @@ struct PanelVisual {
 };
 PanelVisual PanelVisualOf(const GameObject& obj);
 
+// A sprite's atlas region (u, v, width, height) drawn half a texel inside its edges, so that
+// filtering at the border never reads the neighbouring picture; a region that is the whole
+// texture along an axis is left alone there. Mipmaps reach further: atlases keep a gutter of
+// repeated edge pixels around each picture (tools/content/ui_atlas.py).
+glm::vec4 InsetRegion(const glm::vec4& uv, glm::ivec2 textureSize);
+
 // How a label's colour reaches the screen. Text in the label's own colour alone is rasterized
 // white and tinted as it is drawn, so a colour tween reuses one texture; text with colour
 // codes has its colours baked into the texture and only the alpha is left for the draw.
