@@ -3,7 +3,6 @@
 // materials, drawn instanced), and the time from main() to the first frame on screen. Needs a
 // display: without one it runs itself again under xvfb-run, or says it skipped. `bench_render FILE`
 // also saves the last picture.
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderBench.h"
 #include "platform/app/Engine.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
@@ -31,50 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
+using bench::kHeight;
+using bench::kWidth;
 constexpr int kWarmupFrames = 20, kFrames = 200;
 constexpr int kCoinCounts[] = {0, 300, 1000, 3000};
-
-class BenchWindow : public GlSurface {
-public:
-    bool Open() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "bench_render: no display (%s)\n", SDL_GetError());
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        m_Window = SDL_CreateWindow("bench_render", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        m_Context = m_Window ? SDL_GL_CreateContext(m_Window) : nullptr;
-        if (!m_Context) {
-            std::fprintf(stderr, "bench_render: no GL 3.3 context (%s)\n", SDL_GetError());
-            return false;
-        }
-        SDL_GL_SetSwapInterval(0);  // measure drawing, not the display's rate
-        return true;
-    }
-    ~BenchWindow() override {
-        if (m_Context) {
-            SDL_GL_DeleteContext(m_Context);
-        }
-        if (m_Window) {
-            SDL_DestroyWindow(m_Window);
-        }
-        SDL_Quit();
-    }
-    glm::ivec2 DrawableSize() const override {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(m_Window, &w, &h);
-        return {w, h};
-    }
-    void Present() override { SDL_GL_SwapWindow(m_Window); }
-
-private:
-    SDL_Window* m_Window = nullptr;
-    SDL_GLContext m_Context = nullptr;
-};
 
 // The cabinet as the game frames it, as a scene file: a field camera looking down at the
 // pusher shelf, and coins in piles on it in three materials.
@@ -131,61 +91,16 @@ std::filesystem::path WriteContent() {
     return root;
 }
 
-// Seconds from the kernel starting this process to now (10 ms steps): what a player waits
-// before main() even runs (loading the shared libraries).
-double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');  // the command name may hold spaces
-    std::istringstream fields(close == std::string::npos ? "" : text.substr(close + 2));
-    // Field 22 (the pid is field 1, the name field 2): the start, in clock ticks since boot.
-    std::string field;
-    for (int i = 3; i <= 22; ++i) {
-        fields >> field;
-    }
-    double uptime = 0.0;
-    std::ifstream("/proc/uptime") >> uptime;
-    const double started = std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return uptime - started;
-}
-
-bool HasDisplayOrRelaunches(char** argv) {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
-        return true;
-    }
-    if (std::getenv("PUSHER_BENCH_UNDER_XVFB")) {
-        std::printf("bench_render: no display even under xvfb-run; skipped\n");
-        return false;
-    }
-    setenv("PUSHER_BENCH_UNDER_XVFB", "1", 1);
-    static char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        return false;
-    }
-    self[n] = '\0';
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 720x1280x24"),
-                               self};
-    for (int i = 1; argv[i]; ++i) {
-        args.push_back(argv[i]);
-    }
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::printf("bench_render: no display and no xvfb-run; skipped\n");
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto start = Clock::now();
-    const double beforeMain = SecondsSinceProcessStart();
-    if (!HasDisplayOrRelaunches(argv)) {
+    const double beforeMain = bench::SecondsSinceProcessStart();
+    if (!bench::HasDisplayOrRelaunches("bench_render", argv)) {
         return 0;
     }
-    BenchWindow window;
-    if (!window.Open()) {
+    bench::BenchWindow window;
+    if (!window.Open("bench_render")) {
         return 1;
     }
     const auto content = WriteContent();
@@ -223,11 +138,10 @@ int main(int argc, char** argv) {
                 ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
         }
-        std::sort(ms.begin(), ms.end());
-        const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
-        const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        const bench::FrameTimes t = bench::Summarize(ms);
         const DrawStats& s = renderer.LastFrameStats();
-        std::printf("%8d %10.2f %10.2f %11d %12lld\n", coins, mean, p99, s.drawCalls, s.triangles);
+        std::printf("%8d %10.2f %10.2f %11d %12lld\n", coins, t.mean, t.p99, s.drawCalls,
+                    s.triangles);
     }
     // bench_render FILE: the last picture, to look at.
     const bool saved = argc < 2 || renderer.SaveScreenshot(argv[1]);

@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
+#include "platform/ui/TextLanguage.h"
 #include "profile/ProfileDump.h"
 #include "profile/UserInfo.h"
 #include "services/AdsMgr.h"
@@ -54,6 +55,28 @@ std::optional<eNATIONCODE> NationFromCommandLine() {
     return std::nullopt;
 }
 
+// Han characters differ by region: labels take the form of the game's language.
+void ApplyTextLanguage(eNATIONCODE code) {
+    using engine::SystemLanguage;
+    switch (code) {
+        case eNATIONCODE::KO:
+            engine::SetTextLanguage(SystemLanguage::Korean);
+            break;
+        case eNATIONCODE::JP:
+            engine::SetTextLanguage(SystemLanguage::Japanese);
+            break;
+        case eNATIONCODE::CN:
+            engine::SetTextLanguage(SystemLanguage::ChineseSimplified);
+            break;
+        case eNATIONCODE::TW:
+            engine::SetTextLanguage(SystemLanguage::ChineseTraditional);
+            break;
+        default:
+            engine::SetTextLanguage(SystemLanguage::English);
+            break;
+    }
+}
+
 void ChooseLanguage() {
     GameDefine::NationCode = GameDefine::GetNationCode();
     engine::PrefStore& prefs = engine::PrefStore::Get();
@@ -71,6 +94,7 @@ void ChooseLanguage() {
     if (auto forced = NationFromCommandLine()) {
         GameDefine::NationCode = *forced;
     }
+    ApplyTextLanguage(GameDefine::NationCode);
 }
 
 GameQuality QualityFromScreen(int width) {
@@ -289,6 +313,7 @@ bool GlobalData::ChangeNationCode(eNATIONCODE code) {
         return false;
     }
     GameDefine::NationCode = code;
+    ApplyTextLanguage(code);
     engine::PrefStore::Get().SetInt("lang", ToInt(code));
     LoadItemDB();
     LoadStringTable();

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/StorageTestSupport.h"
 #include "platform/time/Time.h"
+#include "platform/ui/TextLanguage.h"
 #include "profile/ProfileFixture.h"
 #include "profile/UserInfo.h"
 #include "services/AdsMgr.h"
@@ -207,13 +208,17 @@ TEST_F(GlobalDataTest, LanguageChoice) {
         SystemLanguage system;
         int storedLang;  // -1: none
         eNATIONCODE expect;
+        SystemLanguage text;  // the form labels draw Han characters in
     };
     const Case cases[] = {
-        {SystemLanguage::Korean, -1, eNATIONCODE::KO},
-        {SystemLanguage::Korean, 7, eNATIONCODE::FR},
-        {SystemLanguage::ChineseTraditional, -1, eNATIONCODE::TW},
-        {SystemLanguage::Japanese, -1, eNATIONCODE::EN},
-        {SystemLanguage::Korean, 42, eNATIONCODE::KO},  // not a language: reported, ignored
+        {SystemLanguage::Korean, -1, eNATIONCODE::KO, SystemLanguage::Korean},
+        {SystemLanguage::Korean, 7, eNATIONCODE::FR, SystemLanguage::English},
+        {SystemLanguage::ChineseTraditional, -1, eNATIONCODE::TW,
+         SystemLanguage::ChineseTraditional},
+        {SystemLanguage::Japanese, -1, eNATIONCODE::EN, SystemLanguage::English},
+        {SystemLanguage::Korean, 3, eNATIONCODE::CN, SystemLanguage::ChineseSimplified},
+        // Not a language: reported, ignored.
+        {SystemLanguage::Korean, 42, eNATIONCODE::KO, SystemLanguage::Korean},
     };
     for (const auto& c : cases) {
         if (GlobalData::Manager) {
@@ -227,6 +232,7 @@ TEST_F(GlobalDataTest, LanguageChoice) {
         }
         const std::string err = Stderr([] { GlobalData::GetManager(); });
         EXPECT_EQ(GameDefine::NationCode, c.expect) << SystemLanguageName(c.system);
+        EXPECT_EQ(TextLanguage(), c.text) << SystemLanguageName(c.system);
         EXPECT_EQ(err.find("not a language") != std::string::npos, c.storedLang == 42);
     }
 }
@@ -242,6 +248,10 @@ TEST_F(GlobalDataTest, TranslationWinsAndMissingOneFallsBack) {
     EXPECT_EQ(g->GetCoinDB(2).explain, "item2");
 
     EXPECT_FALSE(g->ChangeNationCode(eNATIONCODE::KO));
+    EXPECT_TRUE(g->ChangeNationCode(eNATIONCODE::JP));
+    EXPECT_EQ(TextLanguage(), SystemLanguage::Japanese);
+    EXPECT_TRUE(g->ChangeNationCode(eNATIONCODE::KO));
+    EXPECT_EQ(TextLanguage(), SystemLanguage::Korean);
     Prefs().Commit();
     EXPECT_FALSE(g->ChangeNationCode(eNATIONCODE::KO));
     EXPECT_FALSE(Prefs().HasPendingChanges());

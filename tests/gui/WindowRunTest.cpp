@@ -71,7 +71,8 @@ protected:
 
 // Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
 // unlit and lit shapes whose colours the screenshot must show at the places the content puts
-// them: +x to the right, the culling mask honoured, the viewport and clear colour honoured.
+// them: +x to the right, the culling mask honoured, the viewport and clear colour honoured, a
+// negative scale mirroring without turning the quad's face away.
 // Over them an orthographic UI camera (one unit per logical pixel) with a sprite, a label with
 // a colour run and a sprite inside a panel that starts dismissed.
 constexpr const char* kScene = R"({"objects": [
@@ -91,6 +92,8 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
   {"name": "shifted", "position": [2, -4.4, 0], "scale": 2, "components": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker_shifted"}]},
+  {"name": "flipped", "position": [-2, -2.2, 0], "scale": [-2, 2, 2], "components": [
+    {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
     {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
   {"name": "UICamera", "position": [100, 0, -10], "components": [
@@ -177,6 +180,9 @@ void WindowRunTest::CheckScene(const std::string& env) {
         {"texture, top right", 478, 621, {0, 255, 0}},
         {"texture, bottom left", 395, 705, {0, 0, 255}},
         {"texture, bottom right", 478, 705, {255, 255, 255}},
+        // ...mirrored by a negative scale, and still facing the camera...
+        {"flipped texture, top left", 63, 621, {0, 255, 0}},
+        {"flipped texture, top right", 146, 621, {255, 0, 0}},
         // ...and shifted half its width by the material's offset, wrapping round.
         {"offset texture, top left", 395, 804, {0, 255, 0}},
         {"offset texture, top right", 478, 804, {255, 0, 0}},
@@ -197,12 +203,63 @@ void WindowRunTest::CheckScene(const std::string& env) {
     }
     EXPECT_GT(green, 100);
     EXPECT_GT(white, 100);
-    // The lit ball: shaded (neither full white nor background), neutral grey.
-    const Rgb ball = at(104, 230);
-    EXPECT_GT(ball.r, 100);
-    EXPECT_LT(ball.r, 250);
-    EXPECT_NEAR(ball.r, ball.g, 12);
-    EXPECT_GT(ball.b, 80) << "not the blue background";
+    // The lit ball: neutral grey, lighter on the side towards the light (above the camera, to
+    // its left) than on the far side.
+    const Rgb lit = at(88, 214), unlit = at(124, 256);
+    for (const Rgb& p : {lit, unlit}) {
+        EXPECT_GT(p.r, 60) << "not the blue background";
+        EXPECT_NEAR(p.r, p.g, 12);
+        EXPECT_NEAR(p.r, p.b, 24);
+    }
+    EXPECT_GT(lit.r, unlit.r + 30);
+    stbi_image_free(pixels);
+}
+
+// The game's own first scene, played by the bot for two seconds in a 540x960 logical screen.
+// Where things are comes from the content: the coins laid on the table in the middle band of
+// the screen, and the coin counter's box at (-38, 88) UI units, 26 x 8 (5 pixels a unit here).
+TEST_F(WindowRunTest, PlaysTheGameSceneOnScreen) {
+    const fs::path shot = m_Dir / "game.png";
+    ASSERT_EQ(
+        RunGame("", "--screen 540x960 --seconds 2 --autoplay --screenshot '" + shot.string() + "'"),
+        0)
+        << ReadFile(m_Dir / "log.txt");
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no screenshot: " << ReadFile(m_Dir / "log.txt");
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += test(at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    // Not blank: no colour covers most of the picture.
+    const Rgb corner = at(w / 2, h / 2);
+    const auto same = [&](Rgb p) {
+        return std::abs(p.r - corner.r) + std::abs(p.g - corner.g) + std::abs(p.b - corner.b) < 24;
+    };
+    EXPECT_LT(count(0, 0, w, h, same), w * h / 2);
+    // Gold coins on the table.
+    const auto gold = [](Rgb p) { return p.r > 170 && p.g > 110 && p.g < 235 && p.r - p.b > 90; };
+    EXPECT_GT(count(w / 5, h * 2 / 5, w * 4 / 5, h * 3 / 4, gold), 1000);
+    // The counter: light glyphs on its dark box.
+    const int x0 = 270 + (-38 - 13) * 5, x1 = 270 + (-38 + 13) * 5;
+    const int y0 = 480 - (88 + 4) * 5, y1 = 480 - (88 - 4) * 5;
+    const int light =
+        count(x0, y0, x1, y1, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+    const int dark = count(x0, y0, x1, y1, [](Rgb p) { return p.r < 90 && p.g < 90 && p.b < 90; });
+    EXPECT_GT(light, 60) << "no counter text";
+    EXPECT_LT(light, (x1 - x0) * (y1 - y0) / 3) << "a light block, not text";
+    EXPECT_GT(dark, (x1 - x0) * (y1 - y0) / 3) << "no counter box";
     stbi_image_free(pixels);
 }
 

@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
 """Writes the scene's textures as PNG: assets/textures/house/{bottom,ice,rail}.png (the floor,
-the frozen floor "house/ice", the rail's scrolling strip) and the plain UI texture "ui/white".
+the frozen floor "house/ice", the rail's scrolling strip), the plain UI texture "ui/white", and
+the pictures of tex_*.py and ui_atlas.py (cabinet, coins, monsters, items, the UI atlas).
 Standard library only; the output is committed. Run: python3 tools/content/gen_textures.py"""
 
 import math
 import pathlib
 import struct
+import sys
 import zlib
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import tex_coins  # noqa: E402
+import tex_house  # noqa: E402
+import tex_items  # noqa: E402
+import tex_monsters  # noqa: E402
+import ui_atlas  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
 
@@ -63,6 +74,14 @@ def main():
     ui = ASSETS / "textures" / "ui"
     ui.mkdir(parents=True, exist_ok=True)
     (ui / "white.png").write_bytes(png(8, 8, lambda x, y: (255, 255, 255)))
+    atlas = ui_atlas.texture()
+    atlas.bleed()
+    (ui / "atlas.png").write_bytes(atlas.png())
+    for folder, module in (("house", tex_house), ("coin", tex_coins), ("monster", tex_monsters),
+                           ("item", tex_items)):
+        (ASSETS / "textures" / folder).mkdir(parents=True, exist_ok=True)
+        for name, canvas in module.textures().items():
+            (ASSETS / "textures" / folder / f"{name}.png").write_bytes(canvas.png(alpha=False))
 
 
 if __name__ == "__main__":

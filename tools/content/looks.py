@@ -13,45 +13,51 @@ def rgba(c, a=1.0):
     return [float(c[0]), float(c[1]), float(c[2]), float(a)]
 
 
-# The coin materials by GameManager's index (0..8), then the coin's own.
-COIN_COLOURS = {
-    "coin_2coin": (0.75, 0.8, 0.95),
-    "coin_10xp": (0.45, 0.9, 0.45),
-    "coin_30xp": (0.7, 0.45, 0.95),
-    "coin_wall": (0.6, 0.6, 0.65),
-    "coin_shower": (0.4, 0.85, 1.0),
-    "coin_ice": (0.8, 0.95, 1.0),
-    "coin_q": (1.0, 0.4, 0.8),
-    "coin_5coin": (1.0, 0.6, 0.15),
-    "coin_10coin": (1.0, 0.9, 0.1),
-}
-COIN_DEF = (1.0, 0.78, 0.25)
+# Shading of the cabinet's solid things: lit by the camera's key light, so faces and rims
+# read as solid; glows, shots and flat markers stay unlit.
+LIT = "Legacy Shaders/Diffuse"
+
+# The coin materials by GameManager's index (0..8), then the coin's own. Each has its face
+# picture (tools/content/tex_coins.py); the tint is white, so the shine clip can brighten it.
+COIN_LOOKS = ["coin_2coin", "coin_10xp", "coin_30xp", "coin_wall", "coin_shower", "coin_ice",
+              "coin_q", "coin_5coin", "coin_10coin"]
+COIN_DEF = (1.0, 1.0, 1.0)
+COIN_SHINE = (1.7, 1.6, 1.3)
+
+
+def lit(texture=None, colour=WHITE, alpha=1.0, scale=None):
+    m = {"shader": LIT, "color": rgba(colour, alpha)}
+    if texture and scale:
+        m["textures"] = {"_MainTex": {"texture": texture, "scale": scale}}
+    elif texture:
+        m["mainTexture"] = texture
+    return m
 
 
 def render_materials():
-    m = {"coin_def": {"color": rgba(COIN_DEF)}}
-    for name, c in COIN_COLOURS.items():
-        m[name] = {"color": rgba(c)}
+    m = {"coin_def": lit("coin/coin_def", COIN_DEF)}
+    for name in COIN_LOOKS:
+        m[name] = lit(f"coin/{name}")
     m["monhit"] = {"color": rgba((1.0, 0.35, 0.35))}
-    m["house_bottom"] = {"mainTexture": "house/bottom"}
-    m["house_rail"] = {"textures": {"_MainTex": {"texture": "house/rail", "scale": [8, 1]}}}
-    m["house_pusher"] = {"color": rgba((0.8, 0.75, 0.7))}
-    m["house_back"] = {"color": rgba((0.35, 0.3, 0.45))}
-    m["house_wall"] = {"color": rgba((0.7, 0.85, 1.0), 0.5)}
-    m["house_cabinet"] = {"color": rgba((0.5, 0.15, 0.2))}
-    m["flower_stem"] = {"color": rgba((0.2, 0.6, 0.2))}
-    m["flower_bloom"] = {"color": rgba((1.0, 0.5, 0.7))}
+    m["house_bottom"] = lit("house/bottom")
+    m["house_rail"] = lit("house/rail", scale=[8, 1])
+    m["house_pusher"] = lit("house/pusher")
+    m["house_back"] = lit("house/back")
+    m["house_wall"] = lit(colour=(0.7, 0.85, 1.0), alpha=0.5)
+    m["house_cabinet"] = lit("house/cabinet")
+    m["flower_stem"] = lit(colour=(0.2, 0.6, 0.2))
+    m["flower_bloom"] = lit(colour=(1.0, 0.5, 0.7))
     m["cloud"] = {"color": rgba(WHITE, 0.9)}
     m["shot_heart"] = {"color": rgba((1.0, 0.3, 0.5))}
-    m["crown"] = {"color": rgba((1.0, 0.85, 0.2))}
-    m["hat"] = {"color": rgba((0.2, 0.2, 0.6))}
-    m["jewel"] = {"color": rgba((0.3, 0.95, 1.0))}
+    m["crown"] = lit(colour=(1.0, 0.85, 0.2))
+    m["hat"] = lit(colour=(0.2, 0.2, 0.6))
+    m["jewel"] = lit("item/jewel")
     m["lifebar_back"] = {"color": rgba((0.1, 0.1, 0.1))}
     m["lifebar_fill"] = {"color": rgba((0.9, 0.15, 0.15))}
-    for name, _, colour in MONSTERS:
-        m[f"mon_{name}"] = {"color": rgba(colour)}
-    for name, colour in ITEMS:
-        m[f"item_{name}"] = {"color": rgba(colour)}
+    for name, _, _ in MONSTERS:
+        m[f"mon_{name}"] = lit(f"monster/{name}")
+    for name, _ in ITEMS:
+        m[f"item_{name}"] = lit(f"item/{name}")
     return m
 
 
@@ -121,7 +127,7 @@ def coin_clips():
             [0.0, *s], [0.2, s[0] * k, s[1] * k, s[2] * k], [0.5, *s]], path="model")])
 
     shine = clip("coin_ani", 1.0, "once", [curve("color", [
-        [0.0, *rgba(COIN_DEF)], [0.5, *rgba((1.0, 1.0, 0.85))], [1.0, *rgba(COIN_DEF)]],
+        [0.0, *rgba(COIN_DEF)], [0.5, *rgba(COIN_SHINE)], [1.0, *rgba(COIN_DEF)]],
         path="model")])
     return {"coin/coin_ani": shine, "coin/coin_5coin": pop("coin_5coin", 1.3),
             "coin/coin_big": pop("coin_big", 1.5)}

@@ -5,8 +5,10 @@ children hold screen positions, so the fly-up sprites' start (field x * -10.5, -
 field's front edge as the main camera shows it. Everything here is on layer 9; only buttons
 take touches (their touch box is their sprite), so a tap elsewhere on the panel still shoots.
 
-Sprites are flat colours of the plain texture "ui/white"."""
+Sprites are flat colours of the plain texture "ui/white", or regions of the UI atlas
+(ui_atlas.py): hearts, icons, and white button, panel and bar shapes that the colour tints."""
 
+import ui_atlas
 from nodes import comp, node
 
 UI_LAYER = 9
@@ -14,6 +16,13 @@ UI_HALF_HEIGHT = 96.0
 UI_HALF_WIDTH = 54.0
 CONTROLLER = "/SceneGame"
 WHITE = "ui/white"
+# Button tints, one per kind of control, so each reads at a glance.
+GOLD = (1.0, 0.72, 0.15)
+ORANGE = (1.0, 0.5, 0.2)
+BLUE = (0.3, 0.5, 1.0)
+GREEN = (0.25, 0.75, 0.35)
+# The item slots of the owned-item list, OnMyItem1..8, in eGameItem order.
+ITEM_ICONS = [name for name, _ in ui_atlas.tex_items.ITEMS]
 
 
 def rgba(c, a=1.0):
@@ -24,9 +33,12 @@ def at(pos):
     return (pos[0], pos[1], pos[2] if len(pos) > 2 else 0.0)
 
 
-def sprite_comp(size, colour, alpha=1.0):
-    return comp("UISprite", texture=WHITE, size=[float(size[0]), float(size[1])],
-                color=rgba(colour, alpha))
+def sprite_comp(size, colour, alpha=1.0, region=None):
+    c = comp("UISprite", texture=WHITE, size=[float(size[0]), float(size[1])],
+             color=rgba(colour, alpha))
+    if region:
+        c.update(ui_atlas.sprite(region))
+    return c
 
 
 def label_comp(text, size=4.0, colour=(1, 1, 1), align="center"):
@@ -42,24 +54,26 @@ def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(),
     return group(name, pos, [label_comp(text, size, colour, align), *extra], active=active)
 
 
-def sprite(name, pos, size, colour, extra=(), children=(), active=None):
-    return group(name, pos, [sprite_comp(size, colour), *extra], children, active)
+def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=None):
+    return group(name, pos, [sprite_comp(size, colour, region=region), *extra], children,
+                 active)
 
 
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
-           extra=(), children=()):
+           extra=(), children=(), region="button"):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
     kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
-    return group(name, pos, [sprite_comp(size, colour), b, *extra], kids + list(children))
+    return group(name, pos, [sprite_comp(size, colour, region=region), b, *extra],
+                 kids + list(children))
 
 
 def bar(name, pos, size, colour, extra=(), children=()):
     """A progress bar: its back on the object, the fill a child stretched along x."""
     fill = sprite("fill", (0, 0, -0.05), (size[0] - 1, size[1] - 1), colour)
-    return group(name, pos, [sprite_comp(size, (0.1, 0.1, 0.1), 0.8),
+    return group(name, pos, [sprite_comp(size, (0.1, 0.1, 0.15), 0.85, region="bar"),
                              comp("UIProgressBar", value=0.0, fill="fill"), *extra],
                  [fill, *children])
 
@@ -72,49 +86,50 @@ def play_panel(w):
     # The counter's panel bounces when the count changes.
     counter_panel = comp("UIPanel", showTime=0.25, showScale=1.3, fade=False,
                          easeType="easeOutBack", realTime=False)
-    coin = sprite("b_coin", (-38, 88), (26, 8), (0.2, 0.2, 0.2), children=[
-        sprite("icon", (-10, 0, -0.1), (6, 6), (1.0, 0.78, 0.25)),
+    coin = sprite("b_coin", (-38, 88), (26, 8), (0.12, 0.1, 0.2), region="panel", children=[
+        sprite("icon", (-10, 0, -0.1), (7, 7), (1, 1, 1), region="coin"),
         label("us_coin", (3, 0, -0.1), "0", 5, extra=[counter_panel]),
         sprite("dcevt", (4, -7, -0.1), (14, 5), (0.9, 0.2, 0.2), children=[
             label("evttime", (0, 0, -0.1), "0", 3.5)]),
     ])
-    fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1.0, 0.78, 0.25),
+    fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
     a_l_t = group("a_l_t", children=[
         label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
-        button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+"), *fliers])
+        button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
+        *fliers])
     a_r_t = group("a_r_t", children=[
-        sprite("b_cash", (36, 88), (24, 8), (0.2, 0.2, 0.2), children=[
-            sprite("icon", (-9, 0, -0.1), (5, 5), (0.3, 0.95, 1.0)),
+        sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
+            sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop"),
-        button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu")])
+        button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
+        button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
     a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1))])
 
     slots = []
     for i in range(8):
         col, row = i % 2, i // 2
         slots.append(button(f"b_i_{i}", (-8 + 16 * col, 24 - 10 * row), (14, 9),
-                            f"OnMyItem{i + 1}", colour=(0.25, 0.25, 0.4)))
+                            f"OnMyItem{i + 1}", colour=(0.35, 0.35, 0.55), children=[
+                                sprite("icon", (-3, 0, -0.1), (7, 7), (1, 1, 1),
+                                       region=f"item_{ITEM_ICONS[i]}")]))
         slots.append(label(f"t_i_{i}", (-3 + 16 * col, 22 - 10 * row, -0.2), "0", 3.0,
                            align="right"))
-    item_list = sprite("u_myitemlist", (-14, 20, -0.5), (34, 44), (0.1, 0.1, 0.2),
-                       extra=s("u_myitemlist"), children=slots)
+    item_list = sprite("u_myitemlist", (-14, 20, -0.5), (34, 44), (0.12, 0.1, 0.25),
+                       extra=s("u_myitemlist"), children=slots, region="panel")
     a_r = group("a_r", children=[
-        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", children=[item_list])])
+        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
+               children=[item_list])])
 
-    level = sprite("u_lvback", (0, 82), (30, 6), (0.2, 0.2, 0.2), children=[
+    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel", children=[
         bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
             label("us_level", (0, 0, -0.2), "Lv 1", 3.5)])])
-    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (6, 6), (1.0, 0.3, 0.5))
+    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart")
               for i in range(5)]
-    icons = [sprite(name, (-48, y), (7, 7), colour, extra=s("icon"))
-             for name, y, colour in (("h_i_ice", 60, (0.6, 0.9, 1.0)),
-                                     ("h_i_wall", 50, (0.6, 0.6, 0.65)),
-                                     ("h_i_un", 40, (1.0, 0.4, 0.6)),
-                                     ("h_i_ms", 30, (1.0, 0.6, 0.1)),
-                                     ("h_i_ds", 20, (0.9, 0.3, 0.9)),
-                                     ("h_i_dc", 10, (1.0, 0.85, 0.2)))]
+    icons = [sprite(name, (-48, y), (7, 7), (1, 1, 1), extra=s("icon"), region=f"item_{item}")
+             for name, y, item in (("h_i_ice", 60, "ice"), ("h_i_wall", 50, "wall"),
+                                   ("h_i_un", 40, "unlimited"), ("h_i_ms", 30, "multishot"),
+                                   ("h_i_ds", 20, "doubleshot"), ("h_i_dc", 10, "doublecoin"))]
     notice = comp("UIPanel", showTime=0.3, showScale=1.2, realTime=False)
     banner = comp("UIPanel", showTime=0.4, showScale=0.5, dismissTime=0.4, dismissScale=1.5,
                   realTime=False)

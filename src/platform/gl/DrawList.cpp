@@ -8,12 +8,17 @@ namespace engine {
 namespace {
 
 auto OpaqueKey(const DrawItem& d) {
-    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.texture,
-                           d.mainTexScaleOffset.x, d.mainTexScaleOffset.y, d.mainTexScaleOffset.z,
-                           d.mainTexScaleOffset.w);
+    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.insideOut,
+                           d.texture, d.mainTexScaleOffset.x, d.mainTexScaleOffset.y,
+                           d.mainTexScaleOffset.z, d.mainTexScaleOffset.w);
 }
 
 }  // namespace
+
+void DrawList::Add(const DrawItem& item) {
+    m_Items.push_back(item);
+    m_Items.back().insideOut = glm::determinant(glm::mat3(item.model)) < 0.0f;
+}
 
 void DrawList::Clear() {
     m_Items.clear();

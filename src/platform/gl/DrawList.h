@@ -2,9 +2,9 @@
 // What one camera draws in a frame, gathered before any GL call: each item is one mesh with
 // its material and pose. Opaque items are grouped into instanced batches by mesh, shading,
 // texture and texture scale/offset (colour travels per instance, so coins of one material in
-// many tints are one draw), nearest first inside a batch; transparent items are drawn after
-// them, farthest first, and consecutive ones that share a key still batch. Pure data, any
-// thread.
+// many tints are one draw) and by whether the model mirrors them, nearest first inside a batch;
+// transparent items are drawn after them, farthest first, and consecutive ones that share a key
+// still batch. Pure data, any thread.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -28,6 +28,9 @@ struct DrawItem {
     // Among transparent items (UI), a higher queue draws later regardless of depth.
     int queue = 0;
     glm::mat4 model{1.0f};
+    // Set by DrawList::Add: the model turns the mesh inside out (an odd number of negative
+    // scales), so its front faces wind the other way.
+    bool insideOut = false;
 };
 
 struct DrawBatch {
@@ -38,7 +41,7 @@ struct DrawBatch {
 class DrawList {
 public:
     void Clear();
-    void Add(const DrawItem& item) { m_Items.push_back(item); }
+    void Add(const DrawItem& item);
     size_t Size() const { return m_Items.size(); }
     const DrawItem& Item(size_t i) const { return m_Items[i]; }
 

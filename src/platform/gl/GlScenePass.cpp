@@ -23,10 +23,10 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
     if (camera.mirrored) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
     } else {
         glDisable(GL_CULL_FACE);
     }
+    int insideOut = -1;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     int shading = -1;
@@ -45,6 +45,11 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
         if (head.transparent && static_cast<int>(head.additive) != additive) {
             additive = head.additive ? 1 : 0;
             glBlendFunc(GL_SRC_ALPHA, head.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (camera.mirrored && static_cast<int>(head.insideOut) != insideOut) {
+            // The camera's mirror makes front faces clockwise; a mirrored model undoes that.
+            insideOut = head.insideOut ? 1 : 0;
+            glFrontFace(head.insideOut ? GL_CCW : GL_CW);
         }
         if (static_cast<int>(head.shading) != shading) {
             shading = static_cast<int>(head.shading);

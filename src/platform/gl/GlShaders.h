@@ -14,8 +14,9 @@ enum class Shading { Unlit, Lit };
 
 struct SceneLight {
     glm::vec3 directionToLight{0.3f, 0.8f, -0.5f};
-    glm::vec3 colour{0.85f, 0.85f, 0.8f};
-    glm::vec3 ambient{0.35f, 0.35f, 0.4f};
+    // Soft and bright: faces turned away from the light still show their colours.
+    glm::vec3 colour{0.7f, 0.7f, 0.66f};
+    glm::vec3 ambient{0.5f, 0.5f, 0.55f};
 };
 
 class GlShaders {

@@ -38,14 +38,16 @@ struct Emitter {
     glm::quat rotation;
     uint64_t seed;
     float now;
-    float lifetime;
+    float shortest;
+    float longest;
 
     void Emit(uint64_t id, float born, std::vector<ParticleSpawn>& out) const {
+        const glm::vec3 r = Random3(seed ^ Mix(id));
+        const float lifetime = shortest + (longest - shortest) * r.z;
         const float age = now - born;
         if (age < 0.0f || age >= lifetime) {
             return;
         }
-        const glm::vec3 r = Random3(seed ^ Mix(id));
         // Uniform over the cone's cap.
         const float cone = std::acos(1.0f - r.x * (1.0f - std::cos(glm::radians(kConeDegrees))));
         const float around = r.y * 2.0f * std::numbers::pi_v<float>;
@@ -70,9 +72,11 @@ void LiveParticles(const ParticleSystem& ps, std::vector<ParticleSpawn>& out) {
     const float delay = ps.StartDelay();
     const float life = ps.MaxLifetime();
     const float duration = std::max(1e-3f, ps.Duration());
-    const float emitEnd = ps.Looping() ? INFINITY : delay + duration;
-    // Every particle lives the longest lifetime: the system's alive span is measured by it.
-    const Emitter e{ps, t.Position(), t.Rotation(), Mix(ps.InstanceId()), now, life};
+    const float emitEnd = ps.EmissionEnd();
+    const Emitter e{ps,           t.Position(),
+                    t.Rotation(), Mix(ps.InstanceId()),
+                    now,          std::max(0.0f, ps.MinLifetime()),
+                    life};
 
     // Steady emission: particle k is born at delay + k / rate, before the emission ends.
     if (const double rate = ps.EmissionRate(); rate > 0.0 && now >= delay) {

@@ -3,7 +3,9 @@
 // parameters and clock alone: particle k leaves the system's origin at its emission time (a
 // steady rate from the start delay, plus the bursts, repeated each cycle while looping) in a
 // 25-degree cone around the object's forward axis, flies at the start speed under its share of
-// gravity and lives the system's longest lifetime. Nothing is stored per particle, so the same
+// gravity and lives a lifetime of its own between the system's shortest and longest. Emission
+// ends with the duration or at Stop (a stopped looping system emits no more; what is out lives
+// on). Nothing is stored per particle, so the same
 // clock always shows the same particles and drawing changes nothing. At most maxParticles, the
 // newest. The system's material gives texture and tint; particles always blend.
 //

@@ -38,6 +38,10 @@ bool HasAny(const std::vector<std::string>& words, std::initializer_list<std::st
     });
 }
 
+// Towards the light in the camera's own axes (right, up, forward): above the viewer and mostly
+// behind them, so faces turned to the camera are lit as well as tops.
+constexpr glm::vec3 kLightFromCamera{-0.3f, 0.45f, -0.85f};
+
 CameraClear ClearFor(ClearFlags flags) {
     switch (flags) {
         case ClearFlags::Skybox:
@@ -176,6 +180,12 @@ void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& c
         draw.camera.viewProjection = cam.ProjectionMatrix() * cam.ViewMatrix();
         draw.camera.eye = cam.GetTransform().Position();
         draw.camera.forward = cam.GetTransform().Forward();
+        // A key light over the viewer's left shoulder, turning with the camera: whatever a
+        // camera looks at is lit from the front.
+        const Transform& eye = cam.GetTransform();
+        draw.light.directionToLight =
+            glm::normalize(eye.Right() * kLightFromCamera.x + eye.Up() * kLightFromCamera.y +
+                           eye.Forward() * kLightFromCamera.z);
         draw.viewport = cam.Viewport();
         draw.clear = ClearFor(cam.GetClearFlags());
         draw.background = cam.BackgroundColor();

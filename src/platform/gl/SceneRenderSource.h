@@ -6,6 +6,9 @@
 // "alpha", "fade", "cutout", "additive", "particle(s)", "sprite(s)" or "ui", and any colour with
 // alpha below 1, blend after the opaque ones, farthest first; "additive" ones add their colour.
 //
+// Lit materials see one key light from above and in front of the camera that draws them (see
+// SceneLight for its colours).
+//
 // UI sprites and labels are drawn by the cameras that see their layer, blended in scene order
 // (see UiDrawItems.h); particle systems as camera-facing quads (see ParticleDrawItems.h).
 //

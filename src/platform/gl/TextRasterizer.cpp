@@ -5,16 +5,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ui/TextLanguage.h"
+
 namespace engine {
 namespace {
 
 constexpr long long kKeepFrames = 180;
 constexpr int kLargestSize = 512;
 
-std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth, int align) {
-    char head[80];
-    std::snprintf(head, sizeof head, "%d|%.3f,%.3f,%.3f|%d|%d|", size, c.r, c.g, c.b, maxWidth,
-                  align);
+std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth, int align,
+                     int form) {
+    char head[96];
+    std::snprintf(head, sizeof head, "%d|%.3f,%.3f,%.3f|%d|%d|%d|", size, c.r, c.g, c.b, maxWidth,
+                  align, form);
     return head + std::string(text);
 }
 
@@ -67,12 +70,27 @@ TextRasterizer::~TextRasterizer() {
     }
 }
 
+int TextRasterizer::CjkFaceIndex(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::Korean:
+            return 1;
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+            return 2;
+        case SystemLanguage::ChineseTraditional:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 TTF_Font* TextRasterizer::Font(FontFace face, int pixelSize) {
     const int f = static_cast<int>(face);
     if (!m_Ready || m_Missing[f]) {
         return nullptr;
     }
-    const auto key = std::make_pair(f, pixelSize);
+    const int index = face == FontFace::Cjk ? CjkFaceIndex(TextLanguage()) : 0;
+    const auto key = std::make_pair(f * 4 + index, pixelSize);
     if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
         return it->second;
     }
@@ -80,7 +98,11 @@ TTF_Font* TextRasterizer::Font(FontFace face, int pixelSize) {
     TTF_Font* font = nullptr;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        font = TTF_OpenFont(path.c_str(), pixelSize);
+        font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
+        if (!font && index > 0) {
+            // A single-face file (another CJK font): its one form serves every language.
+            font = TTF_OpenFont(path.c_str(), pixelSize);
+        }
     }
     if (!font) {
         m_Missing[f] = true;
@@ -98,7 +120,8 @@ const GlTexture* TextRasterizer::Get(std::string_view text, int pixelSize, glm::
         return nullptr;
     }
     pixelSize = std::min(pixelSize, kLargestSize);
-    const std::string key = CacheKey(text, pixelSize, colour, maxWidth, static_cast<int>(align));
+    const std::string key = CacheKey(text, pixelSize, colour, maxWidth, static_cast<int>(align),
+                                     CjkFaceIndex(TextLanguage()));
     auto it = m_Cache.find(key);
     if (it == m_Cache.end()) {
         it =

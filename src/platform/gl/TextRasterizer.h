@@ -1,12 +1,13 @@
 #pragma once
 // Turns label text into textures with SDL2_ttf: DejaVu Sans for Latin and Cyrillic, Noto Sans
-// CJK for Korean, Japanese and Chinese, shaped by HarfBuzz. Colour codes are baked into the
+// CJK for Korean, Japanese and Chinese (in the regional form of the text language, see
+// TextLanguage.h), shaped by HarfBuzz. Colour codes are baked into the
 // texture (see TextRuns); the label's alpha is left for the draw. Text wider than maxWidth
 // wraps at spaces, and between any two CJK characters.
 //
 // A font file that is missing gets one message; text that needs it is skipped (Get returns
-// nullptr), everything else still draws. Textures are cached by text, size, colour and width,
-// and dropped when unused for a few seconds of frames.
+// nullptr), everything else still draws. Textures are cached by text, size, colour, width and
+// regional form, and dropped when unused for a few seconds of frames.
 //
 // Main thread, GL context current; destroy while the context is alive. A pointer from Get is
 // valid until the next EndFrame.
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/app/SystemLanguage.h"
 #include "platform/gl/GlTexture.h"
 #include "platform/gl/TextRuns.h"
 
@@ -45,6 +47,9 @@ public:
     int LineHeight(int pixelSize);
     // Once per frame: ages the cache.
     void EndFrame();
+    // The face of the CJK font file for a text language: Japanese, Korean, Simplified and
+    // Traditional Chinese are faces 0 to 3 of Noto Sans CJK's collection.
+    static int CjkFaceIndex(SystemLanguage language);
     size_t CachedCount() const { return m_Cache.size(); }
 
 private:
@@ -66,7 +71,7 @@ private:
     std::string m_Paths[2];
     bool m_Missing[2] = {false, false};
     bool m_Ready = false;
-    std::map<std::pair<int, int>, TTF_Font*> m_Fonts;  // (face, size)
+    std::map<std::pair<int, int>, TTF_Font*> m_Fonts;  // (face * 4 + CJK face index, size)
     std::unordered_map<std::string, Cached> m_Cache;
     long long m_Frame = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UISprite.h"
@@ -43,6 +44,37 @@ float PixelsPerWorldUnit(const Camera& camera, const glm::vec3& at) {
 }
 
 }  // namespace
+
+glm::vec4 InsetRegion(const glm::vec4& uv, glm::ivec2 textureSize) {
+    if (textureSize.x <= 0 || textureSize.y <= 0) {
+        return uv;
+    }
+    const glm::vec2 texel = 1.0f / glm::vec2(textureSize);
+    glm::vec4 out = uv;
+    // Along each axis where the region is a part of the texture and wider than one texel.
+    for (int a = 0; a < 2; ++a) {
+        const float size = uv[a + 2];
+        if (std::abs(size) < 1.0f - texel[a] * 0.5f && std::abs(size) > texel[a] * 1.5f) {
+            const float half = std::copysign(texel[a] * 0.5f, size);
+            out[a] += half;
+            out[a + 2] -= 2.0f * half;
+        }
+    }
+    return out;
+}
+
+LabelColours LabelColoursFor(std::string_view text, const glm::vec4& colour, float alpha) {
+    // No code can ask for a negative colour: runs that keep it are in the label's own colour.
+    const glm::vec4 own(-1.0f, -1.0f, -1.0f, 1.0f);
+    const auto runs = ParseColorRuns(text, own);
+    const bool plain = std::all_of(runs.begin(), runs.end(), [&](const TextRun& r) {
+        return glm::vec3(r.color) == glm::vec3(own);
+    });
+    if (plain) {
+        return {glm::vec3(1.0f), glm::vec4(glm::vec3(colour), alpha)};
+    }
+    return {glm::vec3(colour), glm::vec4(1.0f, 1.0f, 1.0f, alpha)};
+}
 
 PanelVisual PanelVisualOf(const GameObject& obj) {
     PanelVisual v;
@@ -84,7 +116,10 @@ std::optional<DrawItem> SpriteItem(const UISprite& sprite, const PanelVisual& vi
     if (const auto& tex = sprite.GetTexture(); tex && tex->IsValid()) {
         item.texture = &renderer.Textures().Get(tex->Path());
     }
-    const glm::vec4 uv = sprite.UVRect();
+    glm::vec4 uv = sprite.UVRect();
+    if (item.texture) {
+        uv = InsetRegion(uv, {item.texture->Width(), item.texture->Height()});
+    }
     item.mainTexScaleOffset = {uv.z, uv.w, uv.x, uv.y};
     item.model = visual.matrix * sprite.GetTransform().LocalToWorld() *
                  glm::scale(glm::mat4(1.0f), glm::vec3(sprite.Size(), 1.0f));
@@ -123,7 +158,8 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     const auto align = label.Alignment() == TextAlignment::Left    ? TextRasterizer::Align::Left
                        : label.Alignment() == TextAlignment::Right ? TextRasterizer::Align::Right
                                                                    : TextRasterizer::Align::Center;
-    const GlTexture* tex = text.Get(label.Text(), fontSize, glm::vec3(colour), maxWidth, align);
+    const LabelColours colours = LabelColoursFor(label.Text(), colour, alpha);
+    const GlTexture* tex = text.Get(label.Text(), fontSize, colours.raster, maxWidth, align);
     if (!tex) {
         return std::nullopt;
     }
@@ -141,7 +177,7 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     item.shading = Shading::Unlit;
     item.transparent = true;
     item.texture = tex;
-    item.colour = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    item.colour = colours.tint;
     item.model = visual.matrix * t.LocalToWorld() *
                  glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f)) *
                  glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f));

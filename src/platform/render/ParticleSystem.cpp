@@ -114,8 +114,18 @@ void ParticleSystem::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem* p) { p->m_Started = false; });
 }
 
+float ParticleSystem::MinLifetime() const {
+    return m_StartLifetimeMax > 0.0f ? std::min(m_StartLifetime, m_StartLifetimeMax)
+                                     : m_StartLifetime;
+}
+
 float ParticleSystem::MaxLifetime() const {
     return std::max(m_StartLifetime, m_StartLifetimeMax);
+}
+
+float ParticleSystem::EmissionEnd() const {
+    const float end = m_Looping ? INFINITY : m_StartDelay + m_Duration;
+    return m_Stopped ? std::min(end, m_StopTime) : end;
 }
 
 bool ParticleSystem::IsEmitting() const {
@@ -130,11 +140,7 @@ bool ParticleSystem::SelfAlive() const {
         return false;
     }
     const bool emits = m_EmissionRate > 0.0f || !m_Bursts.empty();
-    float emitEnd = m_Looping ? INFINITY : m_StartDelay + m_Duration;
-    if (m_Stopped) {
-        emitEnd = std::min(emitEnd, m_StopTime);
-    }
-    return m_Time < emitEnd + (emits ? MaxLifetime() : 0.0f);
+    return m_Time < EmissionEnd() + (emits ? MaxLifetime() : 0.0f);
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

@@ -47,7 +47,13 @@ public:
     float Duration() const { return m_Duration; }
     bool Looping() const { return m_Looping; }
     float StartDelay() const { return m_StartDelay; }
+    // Each particle's lifetime lies in [MinLifetime, MaxLifetime] (equal without a random
+    // upper end).
+    float MinLifetime() const;
     float MaxLifetime() const;
+    // Clock time at which emission ends: the end of the duration (never while looping) or the
+    // Stop, whichever came first; infinity for a looping system not stopped.
+    float EmissionEnd() const;
     float EmissionRate() const { return m_EmissionRate; }
     float StartSpeed() const { return m_StartSpeed; }
     float StartSize() const { return m_StartSize; }

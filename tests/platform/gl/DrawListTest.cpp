@@ -109,4 +109,21 @@ TEST(DrawList, ClearEmptiesEverything) {
     EXPECT_TRUE(list.Batches().empty());
 }
 
+TEST(DrawList, MirroredModelsAreMarkedAndBatchApart) {
+    DrawList list;
+    DrawItem plain = Item(PrimitiveShape::Quad, kTexA, {0, 0, 1});
+    DrawItem flipped = plain;
+    flipped.model = glm::scale(plain.model, {-1, 1, 1});
+    DrawItem twice = plain;
+    twice.model = glm::scale(plain.model, {-1, -1, 1});  // two mirrors: a half turn
+    list.Add(plain);
+    list.Add(flipped);
+    list.Add(twice);
+    EXPECT_FALSE(list.Item(0).insideOut);
+    EXPECT_TRUE(list.Item(1).insideOut);
+    EXPECT_FALSE(list.Item(2).insideOut);
+    list.Prepare({0, 0, 0}, kForward);
+    EXPECT_EQ(Batches(list), "0 2 | 1");
+}
+
 }  // namespace

@@ -78,4 +78,39 @@ TEST_F(ParticleDrawItemsTest, MaxParticlesKeepsTheNewestAndGravityPulls) {
     }
 }
 
+TEST_F(ParticleDrawItemsTest, LifetimesSpreadOverTheirRangeAndAStoppedLoopEmitsNoMore) {
+    ParticleSystem* ps = Load(R"("emissionRate": 100, "startLifetime": 0.5,
+        "startLifetimeMax": 1.5, "startSpeed": 1, "looping": true)");
+    ASSERT_NE(ps, nullptr);
+    RunTo(ps, 2.0f);
+    std::vector<ParticleSpawn> live;
+    LiveParticles(*ps, live);
+    float shortest = 10.0f, longest = 0.0f;
+    for (const ParticleSpawn& p : live) {
+        EXPECT_LT(p.age, p.lifetime);
+        shortest = std::min(shortest, p.lifetime);
+        longest = std::max(longest, p.lifetime);
+    }
+    EXPECT_GE(shortest, 0.5f);
+    EXPECT_LT(shortest, 0.7f);
+    EXPECT_LE(longest, 1.5f);
+    EXPECT_GT(longest, 1.3f);
+    // About half of those born in the last 1.5 s have died already.
+    EXPECT_GT(live.size(), 60u);
+    EXPECT_LT(live.size(), 110u);
+
+    ps->Stop();
+    const float stopped = ps->PlaybackTime();
+    RunTo(ps, stopped + 0.25f);
+    LiveParticles(*ps, live);
+    ASSERT_FALSE(live.empty());
+    for (const ParticleSpawn& p : live) {
+        EXPECT_GE(p.age, 0.25f - 1e-3f) << "born after the stop";
+    }
+    RunTo(ps, stopped + 1.51f);
+    LiveParticles(*ps, live);
+    EXPECT_TRUE(live.empty());
+    EXPECT_FALSE(ps->IsAlive());
+}
+
 }  // namespace
