@@ -61,7 +61,7 @@ def rail(x, y):
 
 
 def rays(x, y):
-    """A soft burst of twelve rays, white on transparent: the jackpot result's turning light."""
+    """A soft burst of six rays, white on transparent: the jackpot result's turning light."""
     size = 128
     u, v = (x + 0.5) / size * 2 - 1, 1 - (y + 0.5) / size * 2
     r = math.hypot(u, v)

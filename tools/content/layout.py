@@ -156,7 +156,7 @@ BOARD_DEPTH = 10.0
 BOARD_CELL = 2.0
 BOARD_DROP_Y = 6.0
 # The door slides off to the right to open; its closed place covers the board.
-DOOR_OPEN_UI = 24.0
+DOOR_OPEN_UI = 27.0
 
 
 def ui_to_world(ux, uy, depth):
@@ -181,7 +181,7 @@ def board_scale():
 # roulette camera, far below the cabinet. The body starts swung 70 degrees and the lever's pull
 # swings it upright, so the drum rests upright with the drawn sector facing the pointer.
 JACKPOT_CAMERA_POS = (0.0, -300.0, 0.0)
-JACKPOT_BODY_DISTANCE = 9.0
+JACKPOT_BODY_DISTANCE = 10.5
 JACKPOT_BODY_START_Z = -70.0
 DRUM_RADIUS = 2.0
 DRUM_HEIGHT = 1.6
