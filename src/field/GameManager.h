@@ -213,6 +213,10 @@ public:
     int NormalQueueCount() const;
     int SpecialQueueCount() const;
 
+    // The prize of one matched jewel group, jewelcount jewels above the smallest group
+    // (src/puzzle/GameManagerJewelHit.cpp).
+    void JewelHit(int jewelidx, int jewelcount);
+
     // Shooting (GameManagerShot.cpp).
     void ShotCoin(const glm::vec3& startpos, const glm::vec3& endpos);
     ShotObject* GetEmptyShot();

@@ -38,9 +38,9 @@ void GameManager::PlaySound(std::string_view name) {
     }
 }
 
-// The game scene runs the jackpot event (its curtain and roulette come with the jackpot). With
-// no game scene controller (a field on its own) the full gauge is emptied and play goes on at
-// once, so the field never stays frozen.
+// The game scene runs the jackpot event (the curtains and the roulette). With no game scene
+// controller (a field on its own) the full gauge is emptied and play goes on at once, so the
+// field never stays frozen.
 void GameManager::SceneEventJackPot() {
     if (SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance) {
         scene->EventJackPot();

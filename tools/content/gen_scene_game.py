@@ -12,9 +12,11 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import field  # noqa: E402
+import jackpot  # noqa: E402
 import jsonfmt  # noqa: E402
 import layout as L  # noqa: E402
 import looks  # noqa: E402
+import puzzle  # noqa: E402
 import scripts  # noqa: E402
 import sound_names  # noqa: E402
 import templates  # noqa: E402
@@ -56,15 +58,6 @@ def clouds():
         for i, (x, y, z, s) in enumerate(spots)])
 
 
-def jackpot_camera():
-    # Far below the field; the roulette it looks at comes with the jackpot event.
-    return node("jackpot_camera", pos=(0, -300, 0), comps=[
-        comp("Camera", fieldOfView=50.0, nearClipPlane=0.3, farClipPlane=100.0, depth=1.0,
-             clearFlags="color", backgroundColor=[0.1, 0.05, 0.2, 1.0],
-             cullingMask=~(1 << ui.UI_LAYER)),
-    ], children=[node("jackpotmachine", pos=(0, 0, 12), children=[node("jackpot")])])
-
-
 def scene():
     s = scripts.components()
     roots = [
@@ -80,8 +73,9 @@ def scene():
         *templates.items(s.get("item", [])),
         templates.jewel(s.get("item", [])),
         templates.monlife(s.get("monlife", [])),
-        node("jewelmachine", pos=(0, -60, 0)),
-        jackpot_camera(),
+        puzzle.jewel_machine(),
+        puzzle.door(),
+        jackpot.jackpot_camera(),
         ui.ui_camera(s.get("ui", {})),
         sound_names.z_list(),
         sound_names.music("bgm"),
@@ -108,7 +102,9 @@ def main():
     jsonfmt.write(ASSETS / "scenes" / "SceneGame.json", scene())
     for name, p in prefabs().items():
         jsonfmt.write(ASSETS / "prefabs" / f"{name}.json", p)
-    for name, m in {**looks.render_materials(), **looks.friction_materials()}.items():
+    materials = {**looks.render_materials(), **jackpot.materials(),
+                 **looks.friction_materials()}
+    for name, m in materials.items():
         jsonfmt.write(ASSETS / "materials" / f"{name}.json", m)
     for path, c in looks.all_clips().items():
         jsonfmt.write(ASSETS / "clips" / f"{path}.json", c)

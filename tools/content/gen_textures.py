@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scene's textures as PNG: assets/textures/house/{bottom,ice,rail}.png (the floor,
-the frozen floor "house/ice", the rail's scrolling strip), the plain UI texture "ui/white", and
+the frozen floor "house/ice", the rail's scrolling strip), the plain UI texture "ui/white",
+the jewel puzzle's sheet "puzzle/jewels" (see jewels.py), the jackpot's light "ui/rays", and
 the pictures of tex_*.py and ui_atlas.py (cabinet, coins, monsters, items, the UI atlas).
 Standard library only; the output is committed. Run: python3 tools/content/gen_textures.py"""
 
@@ -13,6 +14,7 @@ import zlib
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import jewels  # noqa: E402
 import tex_coins  # noqa: E402
 import tex_house  # noqa: E402
 import tex_items  # noqa: E402
@@ -22,8 +24,8 @@ import ui_atlas  # noqa: E402
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
 
 
-def png(width, height, pixel):
-    """pixel(x, y) -> (r, g, b) in 0..255; rows top to bottom."""
+def png(width, height, pixel, alpha=False):
+    """pixel(x, y) -> (r, g, b) or, with alpha, (r, g, b, a) in 0..255; rows top to bottom."""
     raw = bytearray()
     for y in range(height):
         raw.append(0)
@@ -34,7 +36,7 @@ def png(width, height, pixel):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
@@ -64,6 +66,16 @@ def rail(x, y):
     return (120 + stripe + edge, 80 + stripe / 2 + edge, 50 + edge)
 
 
+def rays(x, y):
+    """A soft burst of six rays, white on transparent: the jackpot result's turning light."""
+    size = 128
+    u, v = (x + 0.5) / size * 2 - 1, 1 - (y + 0.5) / size * 2
+    r = math.hypot(u, v)
+    ray = max(0.0, math.cos(6 * math.atan2(v, u))) ** 3
+    a = ray * max(0.0, 1 - r) * 1.4 + max(0.0, 0.5 - r) * 0.8
+    return (255, 255, 255, 255 * min(1.0, a))
+
+
 def main():
     out = ASSETS / "textures" / "house"
     out.mkdir(parents=True, exist_ok=True)
@@ -82,6 +94,11 @@ def main():
         (ASSETS / "textures" / folder).mkdir(parents=True, exist_ok=True)
         for name, canvas in module.textures().items():
             (ASSETS / "textures" / folder / f"{name}.png").write_bytes(canvas.png(alpha=False))
+    (ui / "rays.png").write_bytes(png(128, 128, rays, alpha=True))
+    puzzle = ASSETS / "textures" / "puzzle"
+    puzzle.mkdir(parents=True, exist_ok=True)
+    w, h = jewels.SHEET_SIZE
+    (puzzle / "jewels.png").write_bytes(png(w, h, jewels.sheet_pixel, alpha=True))
 
 
 if __name__ == "__main__":

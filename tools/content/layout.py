@@ -143,3 +143,46 @@ def target_area_box():
     h = half_view_height(TARGET_DEPTH)
     centre = on_screen_plane(TARGET_DEPTH + AREA_THICKNESS / 2, AIM_LINE_UP)
     return centre, (8 * h, 8 * h, AREA_THICKNESS)
+
+
+# The jewel puzzle: a board facing the main camera at the right of the screen, beside the back
+# of the field, below the menu buttons. Its root's local units are the game's (jewels 2 wide,
+# cells 2 apart, the 4 x 4 board 8 across); the root's scale fits them to BOARD_UI units of
+# the UI (10 screen pixels each on the default screen). Drop-in points sit one and a half cells
+# above the top row, so the mirrored drop-out points lie as far below the bottom row.
+BOARD_UI_CENTRE = (41.0, 30.0)
+BOARD_UI = 22.0
+BOARD_DEPTH = 10.0
+BOARD_CELL = 2.0
+BOARD_DROP_Y = 6.0
+# The door slides off to the right to open; its closed place covers the board.
+DOOR_OPEN_UI = 27.0
+
+
+def ui_to_world(ux, uy, depth):
+    """The world point at `depth` in front of the main camera that the UI point (ux, uy) covers
+    on the default screen (UI units: 96 from the centre to the top edge)."""
+    f, u = camera_axes()
+    right = (-1.0, 0.0, 0.0)  # the camera looks back along -z
+    per_unit = half_view_height(depth) / 96.0
+    return tuple(CAMERA_POS[i] + depth * f[i] + uy * per_unit * u[i] + ux * per_unit * right[i]
+                 for i in range(3))
+
+
+def ui_length(units, depth):
+    return units * half_view_height(depth) / 96.0
+
+
+def board_scale():
+    return ui_length(BOARD_UI, BOARD_DEPTH) / (4 * BOARD_CELL + 0.6)
+
+
+# The jackpot roulette: a drum of 18 prize sectors turning about its upright axis, seen by the
+# roulette camera, far below the cabinet. The body starts swung 70 degrees and the lever's pull
+# swings it upright, so the drum rests upright with the drawn sector facing the pointer.
+JACKPOT_CAMERA_POS = (0.0, -300.0, 0.0)
+JACKPOT_BODY_DISTANCE = 10.5
+JACKPOT_BODY_START_Z = -70.0
+DRUM_RADIUS = 2.0
+DRUM_HEIGHT = 1.6
+SECTOR_HEIGHT = 1.4

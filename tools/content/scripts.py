@@ -27,6 +27,7 @@ def components():
             "icon": [comp("ItemIconScript")],
             "u_myitemlist": [comp("MyItemListScript")],
             "t_msg": [comp("MsgScript")],
+            "puzzlehit": [comp("PuzzleHitScript")],
             "MsgPanel": [comp("MsgWindow")],
         },
     }

@@ -8,6 +8,8 @@ take touches (their touch box is their sprite), so a tap elsewhere on the panel 
 Sprites are flat colours of the plain texture "ui/white", or regions of the UI atlas
 (ui_atlas.py): hearts, icons, and white button, panel and bar shapes that the colour tints."""
 
+import jackpot
+import puzzle
 import ui_atlas
 from nodes import comp, node
 
@@ -143,7 +145,7 @@ def play_panel(w):
         sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
                active=False, children=[label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
         label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
-        group("puzzlehit", (0, 0)),
+        puzzle.result_line(s("puzzlehit")),
     ])
 
 
@@ -162,17 +164,6 @@ def msg_panel(w):
                   ])
 
 
-def jackpot_event(w):
-    # The curtain halves wait open beside the screen; the banners show during the event.
-    half = (UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT)
-    return group("JackEvent", (0, 0, -1), children=[
-        sprite("cur_l", (UI_HALF_WIDTH * 1.5, 0), half, (0.6, 0.1, 0.2)),
-        sprite("cur_r", (-UI_HALF_WIDTH * 1.5, 0), half, (0.6, 0.1, 0.2)),
-        label("evt_jackpot", (0, 40), "JACKPOT", 10, (1.0, 0.85, 0.2), active=False),
-        label("evt_rolle", (0, 20), "ROULETTE CHANCE", 6, (1.0, 0.85, 0.2), active=False),
-    ])
-
-
 def set_layer(n, layer):
     n["layer"] = layer
     for ch in n.get("children", []):
@@ -189,8 +180,8 @@ def ui_camera(w=None):
             play_panel(w), msg_panel(w),
             group("ShopPanel", (0, 0, -3), w.get("ShopPanel", [])),
             group("MenuPanel", (0, 0, -4), w.get("MenuPanel", [])),
-            group("JackPanel", (0, 0, -5), w.get("JackPanel", [])),
-            jackpot_event(w),
+            jackpot.jack_panel(w.get("JackPanel", [])),
+            jackpot.jackpot_event(),
         ]),
     ])
     set_layer(root, UI_LAYER)
