@@ -178,8 +178,8 @@ void GameManager::evtJackPot() {
     if (engine::GameObject* bar = BarObject(m_uiJackPotBar)) {
         bar->SetActive(false);
     }
-    PlaySound("jackpotmode");
     SceneEventJackPot();
+    PlaySound("jackpotmode");
 }
 
 void GameManager::dropGameItem(const glm::vec3& pos, eCoinType cointype) {
