@@ -39,6 +39,7 @@ void GameManager::JewelHit(int jewelidx, int jewelcount) {
         pushSpecialCoin(prize.item);
         if (record) {
             ++record->itemsqueued;
+            ++record->specialqueue[ToInt(prize.item)];
         }
         return;
     }
@@ -51,5 +52,8 @@ void GameManager::JewelHit(int jewelidx, int jewelcount) {
     if (record) {
         ++(prize.change ? record->coinschanged : record->coinsqueued);
         record->showercoins += jewelcount;
+        if (!prize.change) {
+            ++record->specialqueue[ToInt(prize.coin)];
+        }
     }
 }

@@ -31,7 +31,15 @@ public:
         int events = 0;
         int spins = 0;
         int completed = 0;
-        std::vector<int> prizes;  // slots granted, in order
+        // One per result, in order: what the player got, as measured on the profile and the
+        // field.
+        struct Prize {
+            int slot = 0;
+            int coins = 0;   // added to the coin stock at the result
+            int item = -1;   // eGameItem owned one more at the result, -1 none
+            int shower = 0;  // coins set raining once the curtains reopened
+        };
+        std::vector<Prize> prizes;
     };
 
     engine::GameObject* m_rootobject = nullptr;

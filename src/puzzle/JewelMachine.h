@@ -10,6 +10,7 @@
 // them it still deals and pays, it only shows nothing. Main thread only.
 #include <array>
 #include <glm/vec3.hpp>
+#include <map>
 #include <string>
 
 #include "definitions/JewelDefine.h"
@@ -44,6 +45,8 @@ public:
         int coinschanged = 0;
         int itemsqueued = 0;
         int showercoins = 0;
+        // By eCoinType: how many of each kind the groups put into the special coin queue.
+        std::map<int, int> specialqueue;
     };
 
     eJewelMachineState m_machinestate = eJewelMachineState::eJewelMachine_none;

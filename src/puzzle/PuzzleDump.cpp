@@ -17,7 +17,23 @@ constexpr std::array<std::string_view, JackpotMachine::slotitem_max> kSlotNames 
     "DropCoin_50",       "ItemWall",       "ItemDoubleShot",  "ItemMultiShot", "ItemIce",
     "ItemUnlimitedShot", "ItemDoubleCoin", "RandomCollection"};
 
+constexpr std::array<std::string_view, 10> kCoinNames = {
+    "def", "2coin", "5coin", "10xp", "30xp", "wall", "big", "coinshower", "ice", "Q"};
+constexpr std::array<std::string_view, 8> kItemNames = {
+    "Ice", "Wall", "Unlimited", "MultiShot", "DoubleShot", "Lucky", "RandomItem", "DoubleCoin"};
+
 }  // namespace
+
+std::string_view PuzzleDump::CoinTypeName(int cointype) {
+    if (cointype >= 0 && cointype < static_cast<int>(kCoinNames.size())) {
+        return kCoinNames[static_cast<size_t>(cointype)];
+    }
+    const int item = cointype - ToInt(eCoinType::Start);
+    if (item >= 0 && item < static_cast<int>(kItemNames.size())) {
+        return kItemNames[static_cast<size_t>(item)];
+    }
+    return "?";
+}
 
 std::string_view PuzzleDump::SlotName(int slot) {
     if (slot < 0 || slot >= JackpotMachine::slotitem_max) {
@@ -44,6 +60,10 @@ std::string PuzzleDump::PuzzleJson() {
         return "null";
     }
     const JewelMachine::Record& r = m->m_record;
+    nlohmann::json queued = nlohmann::json::object();
+    for (const auto& [type, count] : r.specialqueue) {
+        queued[std::string(CoinTypeName(type))] = count;
+    }
     nlohmann::json out = {
         {"state", ToInt(m->m_machinestate)},
         {"waiting_pulls", m->m_dolever},
@@ -54,6 +74,7 @@ std::string PuzzleDump::PuzzleJson() {
         {"coins_changed", r.coinschanged},
         {"items_queued", r.itemsqueued},
         {"shower_coins_added", r.showercoins},
+        {"special_queue_by_kind", std::move(queued)},
     };
     return out.dump();
 }
@@ -66,8 +87,13 @@ std::string PuzzleDump::JackpotJson() {
     }
     const JackpotMachine::Record& r = m->m_record;
     nlohmann::json prizes = nlohmann::json::array();
-    for (int slot : r.prizes) {
-        prizes.push_back({{"slot", slot}, {"prize", SlotName(slot)}});
+    for (const JackpotMachine::Record::Prize& p : r.prizes) {
+        prizes.push_back(
+            {{"slot", p.slot},
+             {"prize", SlotName(p.slot)},
+             {"coins_granted", p.coins},
+             {"item_granted", p.item < 0 ? "none" : kItemNames[static_cast<size_t>(p.item)]},
+             {"shower_coins", p.shower}});
     }
     nlohmann::json out = {
         {"on_screen", scene->m_status == eGameStatus::eGameStatus_JackPot},

@@ -14,4 +14,6 @@ public:
     static std::string JackpotJson();
     // The eLotteSlot name of a prize slot ("GetCoin_10" ...), "?" outside 0..17.
     static std::string_view SlotName(int slot);
+    // The short name of an eCoinType coin ("coinshower") or item ("Lucky"), "?" for others.
+    static std::string_view CoinTypeName(int cointype);
 };

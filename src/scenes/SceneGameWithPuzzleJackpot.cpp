@@ -3,6 +3,7 @@
 // shown and granted, the curtains close and open again on the field, and a coin-shower prize
 // starts raining. The opening and the return run on game time at time scale 1, the roulette
 // part on real time (the time scale is 0 from ChangeJackpotMode to ChangeGamePlayMode).
+#include <array>
 #include <string>
 
 #include "definitions/GlobalData.h"
@@ -55,6 +56,21 @@ void SetLabel(engine::GameObject* panel, const char* child, const std::string& t
     if (auto* label = obj ? obj->GetComponent<engine::UILabel>() : nullptr) {
         label->SetText(text);
     }
+}
+
+// What a result granted, from the profile before and after it, for the state dump.
+JackpotMachine::Record::Prize GrantOf(int slot, int coinsBefore,
+                                      const std::array<int, UserInfo::kItems>& itemsBefore,
+                                      UserInfo& user) {
+    JackpotMachine::Record::Prize p;
+    p.slot = slot;
+    p.coins = user.CoinNum - coinsBefore;
+    for (size_t i = 0; i < itemsBefore.size(); ++i) {
+        if (user.GetItemList()[i] > itemsBefore[i]) {
+            p.item = static_cast<int>(i);
+        }
+    }
+    return p;
 }
 
 // "{0} x 1" with the prize name.
@@ -141,11 +157,14 @@ void SceneGameWithPuzzle::update_JackPot() {
                 SetLabel(
                     m_jackPanel, "jackpottext2",
                     m_JackPotSelectSlot <= ToInt(eLotteSlot::DropCoin_End) ? prize : OneOf(prize));
-                if (UserInfo::Manager) {
-                    UserInfo::Manager->SetJackPotGift(static_cast<eLotteSlot>(m_JackPotSelectSlot));
-                }
-                if (roulette) {
-                    roulette->m_record.prizes.push_back(m_JackPotSelectSlot);
+                if (UserInfo* user = UserInfo::Manager) {
+                    const int coins = user->CoinNum;
+                    const auto items = user->GetItemList();
+                    user->SetJackPotGift(static_cast<eLotteSlot>(m_JackPotSelectSlot));
+                    if (roulette) {
+                        roulette->m_record.prizes.push_back(
+                            GrantOf(m_JackPotSelectSlot, coins, items, *user));
+                    }
                 }
                 m_fEventNextTime = now + 3.0f;
                 Play("jackpotresult");
@@ -214,7 +233,11 @@ void SceneGameWithPuzzle::postJackPotEnd() {
             field->SetUIIndicator(GameManager::kUICoin);
         } else if (slot <= ToInt(eLotteSlot::DropCoin_End)) {
             constexpr int kShower[] = {20, 30, 40, 50};
-            field->StartShowerCoin(kShower[slot - ToInt(eLotteSlot::DropCoin_20)]);
+            const int shower = kShower[slot - ToInt(eLotteSlot::DropCoin_20)];
+            field->StartShowerCoin(shower);
+            if (m_JackpotMachine && !m_JackpotMachine->m_record.prizes.empty()) {
+                m_JackpotMachine->m_record.prizes.back().shower = shower;
+            }
         }
     }
     if (m_JackpotMachine) {

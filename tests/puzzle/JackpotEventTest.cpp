@@ -285,6 +285,14 @@ TEST_F(JackpotEvent, EveryPrizeGrantsItsCoinsAndItemsAtTheResultAndItsShowerAfte
         Frames(1);
         EXPECT_EQ(GM().m_uiUserCoin->Text(), std::to_string(User().CoinNum));
 
+        // The state dump's record of the event says the same.
+        ASSERT_FALSE(Roulette().m_record.prizes.empty());
+        const JackpotMachine::Record::Prize& said = Roulette().m_record.prizes.back();
+        EXPECT_EQ(said.slot, p.slot);
+        EXPECT_EQ(said.coins, p.coins);
+        EXPECT_EQ(said.item, p.item);
+        EXPECT_EQ(said.shower, p.shower);
+
         // The gauge shows empty again.
         EXPECT_EQ(User().JackPotPoint, 0.0f);
         EXPECT_TRUE(Active(GameManager::BarObject(GM().m_uiJackPotBar)));
