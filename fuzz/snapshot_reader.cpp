@@ -1,5 +1,7 @@
 // The field snapshot reader on any "ct" text: Base64, the structure scan and the record reads
 // the game manager does, then a rewrite of what was read, which must scan back the same.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
