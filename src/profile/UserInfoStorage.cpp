@@ -1,7 +1,6 @@
 // The profile's side that talks to the preference store: options, load with offline coin
 // regeneration, the double-chance period, the full and the simple save, and option toggles.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Clock.h"
 #include "profile/ProfileDates.h"
+#include "profile/ProfileNumbers.h"
 #include "profile/UserInfo.h"
 
 namespace {
@@ -63,11 +63,8 @@ void UserInfo::Load() {
         Prefs().SetString("id", userID);
     }
     if (Prefs().HasKey("uidx")) {
-        const std::string text = Prefs().GetString("uidx", "0");
-        int64_t id = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (ec == std::errc() && end == text.data() + text.size()) {
-            userdbid = id;
+        if (const auto id = ProfileNumbers::ParseInt64(Prefs().GetString("uidx", "0"))) {
+            userdbid = *id;
         } else {
             std::fprintf(stderr,
                          "UserInfo: stored server id is not a number; the server will "

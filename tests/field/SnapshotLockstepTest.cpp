@@ -5,14 +5,17 @@
 #include <cmath>
 #include <optional>
 
+#include "field/Monster.h"
 #include "field/SnapshotFixture.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Random.h"
 
 namespace {
 
 constexpr int kTicks = 500;
 constexpr float kTick = 0.02f;  // one frame, one physics step
 constexpr float kTolerance = 1e-3f;
+constexpr uint64_t kSeed = 1234;
 
 // Where each tracked object is after each tick; nullopt once it has left the field.
 using Track = std::vector<std::vector<std::optional<glm::vec3>>>;
@@ -32,6 +35,27 @@ protected:
             out.push_back(i->GetGameObject());
         }
         return out;
+    }
+
+    // What lies outside the snapshot made the same on both sides. The monsters on the rail are
+    // not recorded, and their kinds come from the engine's random stream, which the laid table
+    // and the rebuild draw from differently (a shine time per plain coin) before the monsters
+    // are placed. Their colliders share the physics world with the coins, and Bullet solves new
+    // contacts in an order that follows every object in the world: a different line-up on the
+    // rail, far from any coin, turns the field's piles out differently.
+    void SameWorldOutsideTheSnapshot() {
+        for (int slot = 0; slot < GameManager::monshowcount; ++slot) {
+            if (Monster* mon = m_Gm->m_monlist[static_cast<size_t>(slot)]) {
+                mon->GetGameObject()->SetActive(false);  // out of the world now, not at frame end
+                engine::Destroy(mon->GetGameObject());
+            }
+        }
+        engine::Random::InitState(kSeed);
+        WellRandom::ResetState();
+        for (int slot = 0; slot < GameManager::monshowcount; ++slot) {
+            m_Gm->AddMonster(
+                slot, GameManager::mon_startx + GameManager::mon_gapx * static_cast<float>(slot));
+        }
     }
 
     Track Run(const std::vector<engine::GameObject*>& objects) {
@@ -86,6 +110,7 @@ TEST_F(SnapshotLockstep, ARebuiltFieldStepsWithTheOriginal) {
     const std::string snapshot = Prefs().GetString("ct");
     const auto originalObjects = Recorded();
     ASSERT_EQ(originalObjects.size(), 16u + 10u + 1u + 2u);
+    SameWorldOutsideTheSnapshot();
     const Track original = Run(originalObjects);
 
     // A new process: fresh engine, physics world and store, and the game starting on the

@@ -1,6 +1,9 @@
 // Loading, regenerating, saving and the options of the stored profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "profile/ProfileDates.h"
 #include "profile/ProfileFixture.h"
 #include "profile/UserInfo.h"
@@ -36,6 +39,10 @@ TEST_F(ProfileStorageTest, FirstRun) {
     EXPECT_EQ(user.TodayChargeCoin, 0);
     for (int n = 0; n < UserInfo::kItems; ++n) {
         EXPECT_EQ(user.m_item_itm[n], 0);
+    }
+    for (int n = 0; n < UserInfo::kMonsters; ++n) {
+        EXPECT_EQ(user.m_item_mon[n], 0);
+        EXPECT_EQ(user.m_item_boss[n], 0);
     }
     EXPECT_FLOAT_EQ(user.GetAbility(eMonsterAbility::OfflineCoinMax), 300.0f);
     EXPECT_EQ(user.userID, "2024-01-05-12-00-00.00");
@@ -103,28 +110,47 @@ TEST_F(ProfileStorageTest, StoredProfileLoads) {
     EXPECT_EQ(user.TodayChargeCoin, 0);  // no "et": nothing regenerates
 }
 
-TEST_F(ProfileStorageTest, UnreadableStoredValuesRecover) {
+TEST_F(ProfileStorageTest, UnreadableStoredValuesRecoverAndSayItOnce) {
     struct Case {
         const char* et;
+        const char* dc;
         const char* uidx;
-        const char* message;
+        const char* message;  // nullptr: nothing to report
+        int charged;
+        int64_t id;
     };
     const Case cases[] = {
-        {"next tuesday", "12", "cannot be read"},
-        {"2024-05-01T13:00:00", "12", "in the future"},  // clock set back an hour
-        {"2024-05-01T10:00:00", "12ab", "not a number"},
+        {"2024-05-01T10:00:00", "", "12", nullptr, 24, 12},
+        {"next tuesday", "", "12", "cannot be read", 0, 12},
+        {"2024-05-01T13:00:00", "", "12", "in the future", 0, 12},  // clock set back an hour
+        {"2024-05-01T10:00:00", "", "12ab", "not a number", 24, 0},
+        {"2024-05-01T10:00:00", "", "", "not a number", 24, 0},
+        {"2024-05-01T10:00:00", "", " 12", "not a number", 24, 0},
+        {"2024-05-01T10:00:00", "", "99999999999999999999", "not a number", 24, 0},
+        {"2024-05-01T10:00:00", "", "-7", nullptr, 24, -7},
+        {"2024-05-01T10:00:00", "31/31/2024 99:00", "12", "double-chance", 24, 12},
+        {"2024-05-01T10:00:00", "soon", "12", "double-chance", 24, 12},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.et << " | " << c.dc << " | " << c.uidx);
         Prefs().DeleteAll();
         StoreProfile(3, 100);
         Prefs().SetString("et", c.et);
+        Prefs().SetString("dc", c.dc);
         Prefs().SetString("uidx", c.uidx);
         std::unique_ptr<UserInfo> user;
         const std::string err = Stderr([&] { user = std::make_unique<UserInfo>(); });
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        const bool etBad = std::string(c.et) != "2024-05-01T10:00:00";
-        EXPECT_EQ(user->TodayChargeCoin, etBad ? 0 : 24) << c.et;
-        EXPECT_EQ(user->userdbid, std::string(c.uidx) == "12" ? 12 : 0);
+        if (c.message) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        EXPECT_EQ(user->TodayChargeCoin, c.charged);
+        EXPECT_EQ(user->CoinNum, 100 + c.charged);
+        EXPECT_EQ(user->userdbid, c.id);
+        EXPECT_FALSE(user->bTimeDC);
+        // The load writes a good time back, so the next start reads again.
         EXPECT_EQ(Prefs().GetString("et"), ProfileDates::Format(StartTime()));
     }
 }
@@ -209,6 +235,14 @@ TEST_F(ProfileStorageTest, OptionsFromScreenAndStore) {
         {720, 1, 1, true, true, GameQuality::High},
         {400, 1, 0, true, false, GameQuality::Low},
         {600, 0, 0, false, false, GameQuality::Middle},
+        // Music defaults on only when wider than 480; a stored "opt3" = 0 reads as Low up to
+        // 480 and Middle above.
+        {480, -1, 1, false, true, GameQuality::High},
+        {481, -1, 1, true, true, GameQuality::High},
+        {480, -1, 0, false, false, GameQuality::Low},
+        {481, -1, 0, true, false, GameQuality::Middle},
+        {721, -1, -1, true, true, GameQuality::High},
+        {1080, 0, -1, false, true, GameQuality::High},
     };
     for (const auto& c : cases) {
         Prefs().DeleteAll();

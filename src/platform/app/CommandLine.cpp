@@ -39,8 +39,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     double seconds = -1.0;
     uint64_t seed = 0;
     app.add_flag("--headless", cfg.headless, "run without a window or sound (fixed frame step)");
+    // 0 runs one frame: the game starts on what is saved and quits, as a state check.
     app.add_option("--seconds", seconds, "game seconds to play, then quit with the quit-time saves")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--autoplay", cfg.autoplay, "let a bot play like a person");
     app.add_option("--script", script, "timed input file (taps, back key, pause, resume)")
         ->check(CLI::ExistingFile);
@@ -73,7 +74,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                   << app.help();
         return {std::nullopt, 2};
     }
-    if (seconds > 0.0) {
+    if (seconds >= 0.0) {
         cfg.seconds = seconds;
     }
     if (seedOpt->count() > 0) {
