@@ -102,6 +102,9 @@ AudioDevice::Voice SdlMixerAudio::Play(const std::string& clipPath, float length
             state.channel = channel;
             const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
             Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+            if (m_Silenced) {
+                Mix_Pause(channel);
+            }
         } else {
             std::fprintf(stderr, "audio: cannot play '%s' (%s)\n", clipPath.c_str(),
                          Mix_GetError());
@@ -136,7 +139,10 @@ void SdlMixerAudio::SetPaused(Voice voice, bool paused) {
     VoiceState& v = it->second;
     v.paused = paused;
     if (ChannelIsMine(v, voice)) {
-        (paused ? Mix_Pause : Mix_Resume)(v.channel);
+        // While silenced the channel stays held; the resume of the device lets it go.
+        if (!m_Silenced) {
+            (paused ? Mix_Pause : Mix_Resume)(v.channel);
+        }
     } else if (v.channel < 0) {
         const double now = Time::RealTimeSinceStartup();
         if (paused) {
@@ -157,6 +163,18 @@ bool SdlMixerAudio::IsPlaying(Voice voice) const {
         return v.loop || Time::RealTimeSinceStartup() < v.end;
     }
     return ChannelIsMine(v, voice) && Mix_Playing(v.channel) != 0;
+}
+
+void SdlMixerAudio::SetSilenced(bool silenced) {
+    if (silenced == m_Silenced) {
+        return;
+    }
+    m_Silenced = silenced;
+    for (const auto& [voice, v] : m_Voices) {
+        if (!v.paused && ChannelIsMine(v, voice)) {
+            (silenced ? Mix_Pause : Mix_Resume)(v.channel);
+        }
+    }
 }
 
 void SdlMixerAudio::Update(double realTime) {

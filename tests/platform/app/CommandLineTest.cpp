@@ -1,0 +1,54 @@
+// The flags a player or a test gives the game: the logical screen and the reachability setting.
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "pusher");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ParseResult r = ParseCommandLine(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return r;
+}
+
+TEST(CommandLine, ScreenSizeIsTheLogicalScreenAndBadSizesAreRefused) {
+    struct Case {
+        const char* text;
+        int width, height;  // 0: refused
+    };
+    const Case cases[] = {
+        {nullptr, 1080, 1920}, {"720x1280", 720, 1280}, {"480X800", 480, 800}, {"720", 0, 0},
+        {"x1280", 0, 0},       {"720x", 0, 0},          {"720x1280x3", 0, 0},  {"63x1280", 0, 0},
+        {"720x99999", 0, 0},   {"-720x1280", 0, 0},     {"7e2x1280", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = c.text ? Parse({"--screen", c.text}) : Parse({});
+        if (c.width == 0) {
+            EXPECT_FALSE(r.config) << c.text;
+            EXPECT_EQ(r.exitCode, 2) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(r.config) << (c.text ? c.text : "default");
+        EXPECT_EQ(r.config->screenWidth, c.width);
+        EXPECT_EQ(r.config->screenHeight, c.height);
+    }
+}
+
+TEST(CommandLine, TheInternetIsUnreachableUnlessAskedFor) {
+    const ParseResult plain = Parse({"--headless"});
+    ASSERT_TRUE(plain.config);
+    EXPECT_FALSE(plain.config->online);
+    const ParseResult online = Parse({"--headless", "--online"});
+    ASSERT_TRUE(online.config);
+    EXPECT_TRUE(online.config->online);
+}
+
+}  // namespace
