@@ -72,11 +72,19 @@ def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CO
                  kids + list(children))
 
 
-def bar(name, pos, size, colour, extra=(), children=()):
-    """A progress bar: its back on the object, the fill a child stretched along x."""
-    fill = sprite("fill", (0, 0, -0.05), (size[0] - 1, size[1] - 1), colour)
-    return group(name, pos, [sprite_comp(size, (0.1, 0.1, 0.15), 0.85, region="bar"),
-                             comp("UIProgressBar", value=0.0, fill="fill"), *extra],
+def bar(name, pos, size, colour, extra=(), children=(), vertical=False):
+    """A progress bar: its back on the object, the fill a child that the bar stretches along
+    its local x. The fill's origin is at the empty end (the left, or the bottom of a vertical
+    bar, whose fill is turned so its x runs up), so the bar fills from there."""
+    w, h = size
+    length, thick = (h - 1, w - 1) if vertical else (w - 1, h - 1)
+    shape = sprite("shape", (length / 2, 0, 0), (length, thick), colour)
+    start = (0, -length / 2, -0.05) if vertical else (-length / 2, 0, -0.05)
+    fill = group("fill", start, children=[shape])
+    if vertical:
+        fill["rotation"] = [0.0, 0.0, 90.0]
+    back = sprite_comp(size, (0.1, 0.1, 0.15), 0.85, region=None if vertical else "bar")
+    return group(name, pos, [back, comp("UIProgressBar", value=0.0, fill="fill"), *extra],
                  [fill, *children])
 
 
@@ -106,7 +114,11 @@ def play_panel(w):
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
         button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
         button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
-    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1))])
+    # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
+    jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
+                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
+    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
+                                     vertical=True, children=[jp])])
 
     slots = []
     for i in range(8):
