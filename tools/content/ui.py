@@ -105,6 +105,8 @@ def play_panel(w):
     fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
     a_l_t = group("a_l_t", children=[
+        # Seconds to the next free coin, marked by a small coin.
+        sprite("t_coinnext", (-42.5, 80), (3.2, 3.2), (1, 1, 1), region="coin"),
         label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
         button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
         *fliers])
