@@ -72,7 +72,8 @@ protected:
 // Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
 // unlit and lit shapes whose colours the screenshot must show at the places the content puts
 // them: +x to the right, the culling mask honoured, the viewport and clear colour honoured, a
-// negative scale mirroring without turning the quad's face away.
+// negative scale mirroring without turning the quad's face away, a particle burst facing the
+// camera.
 // Over them an orthographic UI camera (one unit per logical pixel) with a sprite, a label with
 // a colour run and a sprite inside a panel that starts dismissed.
 constexpr const char* kScene = R"({"objects": [
@@ -94,6 +95,10 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker_shifted"}]},
   {"name": "flipped", "position": [-2, -2.2, 0], "scale": [-2, 2, 2], "components": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
+  {"name": "sparks", "position": [1.5, 2, 0], "components": [
+    {"type": "ParticleSystem", "looping": false, "duration": 1, "startLifetime": 100,
+     "startSpeed": 0, "startSize": 1, "startColor": [0, 1, 1, 1], "emissionRate": 0,
+     "bursts": [0, 3]}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
     {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
   {"name": "UICamera", "position": [100, 0, -10], "components": [
@@ -174,6 +179,7 @@ void WindowRunTest::CheckScene(const std::string& env) {
         {"corner camera's own background", 410, 5, {255, 255, 0}},
         {"layer 5 seen by the corner camera", 472, 120, {255, 0, 255}},
         {"UI sprite", 100, 860, {255, 128, 0}},
+        {"particles, standing where they were born", 395, 314, {0, 255, 255}},
         {"sprite of a dismissed panel", 270, 730, {0, 0, 255}},
         // The picture upright and unmirrored on a quad facing the camera...
         {"texture, top left", 395, 621, {255, 0, 0}},
