@@ -143,7 +143,8 @@ void SdlMixerAudio::SetPaused(Voice voice, bool paused) {
         if (!m_Silenced) {
             (paused ? Mix_Pause : Mix_Resume)(v.channel);
         }
-    } else if (v.channel < 0) {
+    } else if (v.channel < 0 && !m_Silenced) {
+        // (While silenced, `remaining` already holds what is left, paused or not.)
         const double now = Time::RealTimeSinceStartup();
         if (paused) {
             v.remaining = v.end - now;
@@ -160,7 +161,7 @@ bool SdlMixerAudio::IsPlaying(Voice voice) const {
     }
     const VoiceState& v = it->second;
     if (v.channel < 0) {
-        return v.loop || Time::RealTimeSinceStartup() < v.end;
+        return v.loop || (m_Silenced ? v.remaining > 0.0 : Time::RealTimeSinceStartup() < v.end);
     }
     return ChannelIsMine(v, voice) && Mix_Playing(v.channel) != 0;
 }
@@ -170,9 +171,20 @@ void SdlMixerAudio::SetSilenced(bool silenced) {
         return;
     }
     m_Silenced = silenced;
-    for (const auto& [voice, v] : m_Voices) {
-        if (!v.paused && ChannelIsMine(v, voice)) {
+    const double now = Time::RealTimeSinceStartup();
+    for (auto& [voice, v] : m_Voices) {
+        if (v.paused) {
+            continue;
+        }
+        if (ChannelIsMine(v, voice)) {
             (silenced ? Mix_Pause : Mix_Resume)(v.channel);
+        } else if (v.channel < 0) {
+            // Silent stand-ins hold on the real clock, which runs on in the background.
+            if (silenced) {
+                v.remaining = v.end - now;
+            } else {
+                v.end = now + v.remaining;
+            }
         }
     }
 }
@@ -182,7 +194,7 @@ void SdlMixerAudio::Update(double realTime) {
         VoiceState& v = it->second;
         bool over = false;
         if (v.channel < 0) {
-            over = !v.paused && !v.loop && realTime >= v.end;
+            over = !v.paused && !m_Silenced && !v.loop && realTime >= v.end;
         } else {
             over = !ChannelIsMine(v, it->first) || Mix_Playing(v.channel) == 0;
             if (over && ChannelIsMine(v, it->first)) {
