@@ -62,13 +62,13 @@ def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=N
 
 
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
-           extra=(), children=(), region="button"):
+           extra=(), children=(), region="button", alpha=1.0):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
     kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
-    return group(name, pos, [sprite_comp(size, colour, region=region), b, *extra],
+    return group(name, pos, [sprite_comp(size, colour, alpha, region=region), b, *extra],
                  kids + list(children))
 
 
@@ -168,13 +168,16 @@ def msg_panel(w):
     me = "/UICamera/PanelManager/MsgPanel"
     return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
                   extra=w.get("MsgPanel", []), children=[
+                      sprite("frame", (0, 0, 0.2), (71.6, 37.6), GOLD),
                       label("msg_text", (0, 8, -0.2), "", 4, extra=[]),
                       button("msg_c_1", (-10, -8, -0.2), (16, 8), "OnButtonOK", "OK", target=me),
                       button("msg_c_2", (10, -8, -0.2), (16, 8), "OnButtonCancel", "Cancel",
                              target=me),
-                      # Behind the window, covering the screen: swallows every other touch.
+                      # Behind the window, covering the screen: swallows every other touch
+                      # and dims the game behind it.
                       button("msgback", (0, 0, 0.5), (2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT),
-                             "OnButtonBatang", colour=(0, 0, 0), target=me),
+                             "OnButtonBatang", colour=(0, 0, 0), target=me, region=None,
+                             alpha=0.55),
                   ])
 
 
