@@ -122,17 +122,18 @@ def play_panel(w):
     a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
                                      vertical=True, children=[jp])])
 
-    slots = []
+    # The owned-item list opens above its button, two columns of four slots inside its box.
+    slots = [sprite("frame", (0, 0, 0.1), (35.2, 45.2), GOLD)]
     for i in range(8):
         col, row = i % 2, i // 2
-        slots.append(button(f"b_i_{i}", (-8 + 16 * col, 24 - 10 * row), (14, 9),
+        slots.append(button(f"b_i_{i}", (-8 + 16 * col, 15 - 10 * row), (14, 9),
                             f"OnMyItem{i + 1}", colour=(0.35, 0.35, 0.55), children=[
                                 sprite("icon", (-3, 0, -0.1), (7, 7), (1, 1, 1),
                                        region=f"item_{ITEM_ICONS[i]}")]))
-        slots.append(label(f"t_i_{i}", (-3 + 16 * col, 22 - 10 * row, -0.2), "0", 3.0,
+        slots.append(label(f"t_i_{i}", (-3 + 16 * col, 13 - 10 * row, -0.2), "0", 3.0,
                            align="right"))
-    item_list = sprite("u_myitemlist", (-14, 20, -0.5), (34, 44), (0.12, 0.1, 0.25),
-                       extra=s("u_myitemlist"), children=slots, region="panel")
+    item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
+                       extra=s("u_myitemlist"), children=slots)
     a_r = group("a_r", children=[
         button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
                children=[item_list])])
