@@ -156,9 +156,11 @@ def play_panel(w):
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
         label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
         sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
-               children=[label("text", (0, 0, -0.1), "BOSS", 8)]),
+               children=[sprite("frame", (0, 0, 0.1), (82, 16), GOLD),
+                         label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3))]),
         sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
-               active=False, children=[label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
+               active=False, children=[sprite("frame", (0, 0, 0.1), (72, 16), GOLD),
+                                       label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
         label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
         puzzle.result_line(s("puzzlehit")),
     ])
