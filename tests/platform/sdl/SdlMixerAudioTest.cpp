@@ -136,6 +136,9 @@ TEST_F(SdlMixerAudioTest, LoopPauseAndStop) {
 // In the background every voice holds; back again, each goes on as it was, and one the game
 // had paused itself stays paused.
 TEST_F(SdlMixerAudioTest, SilencedDeviceHoldsEveryVoiceAndKeepsTheGamesPauses) {
+    // SDL_mixer marks a pause with the tick count, which reads 0 (not paused) in the first
+    // millisecond after the sound system starts.
+    Wait(0.01);
     testing::internal::CaptureStderr();  // the missing clip's note
     for (const char* clip : {"sound/beep", "sound/nothing"}) {
         const auto running = m_Audio->Play(clip, 0.15f, false, 1.0f);
