@@ -2,7 +2,8 @@
 // logical screen, scaled down): time from process start to the first frame of "SceneGame",
 // then, with N coins laid on the field in piles (one in ten of a special type), the frame time
 // of drawing alone and of whole game frames (scripts, physics, drawing), with draw calls and
-// triangles per frame. Needs a display: without one it runs itself again under xvfb-run.
+// triangles per frame, and last the drawing of the jackpot's roulette view. Needs a display:
+// without one it runs itself again under xvfb-run.
 // `bench_render_game FILE` also saves the picture with the most coins.
 #include <epoxy/gl.h>
 
@@ -19,7 +20,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/SceneRenderSource.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/PrefStore.h"
+#include "scenes/SceneGameWithPuzzle.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -143,6 +146,25 @@ int main(int argc, char** argv) {
             LayCoins(kCoinCounts[std::size(kCoinCounts) - 1]);
             engine.Frame(kStep);
             rc = renderer.SaveScreenshot(argv[1]) ? 0 : 1;
+        }
+        // The jackpot's roulette camera in place of the field's: the frame after the curtains.
+        if (SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance) {
+            scene->EventJackPot();
+            bool roulette = false;
+            for (int f = 0; f < 600 && !roulette; ++f) {
+                engine.Frame(kStep);
+                for (const Camera* cam : Camera::ActiveCameras()) {
+                    roulette = roulette || cam->GetGameObject()->Name() == "jackpot_camera";
+                }
+            }
+            if (roulette) {
+                const bench::FrameTimes draw = Time([&] { renderer.RenderFrame(); });
+                const DrawStats stats = renderer.LastFrameStats();
+                std::printf("%16s | %11.2f %11.2f | %23s | %11d %10lld\n", "roulette view",
+                            draw.mean, draw.p99, "", stats.drawCalls, stats.triangles);
+            } else {
+                std::printf("the roulette camera never came up\n");
+            }
         }
         SceneManager::Get().SetSceneBuilder({});
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -54,16 +55,19 @@ protected:
     // exit status.
     int RunGame(const std::string& env, const std::string& args) {
         // The X and GL libraries keep caches for the process lifetime that the leak checker
-        // would report; the dummy sound driver keeps the log free of sound-card noise.
+        // would report; the dummy sound driver keeps the log free of sound-card noise. A game
+        // that never ends is stopped (and fails) after two minutes.
         const std::string command =
             "xvfb-run -a -s '-screen 0 720x1280x24' env SDL_AUDIODRIVER=dummy "
             "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " +
-            env + " '" PUSHER_BINARY "' " + args + " --data-dir '" + (m_Dir / "data").string() +
-            "' > '" + (m_Dir / "log.txt").string() + "' 2>&1";
+            env + " timeout 120 '" PUSHER_BINARY "' " + args + " --data-dir '" +
+            (m_Dir / "data").string() + "' > '" + (m_Dir / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Writes the test scene "GuiScene" and its materials; returns the assets folder.
+    fs::path WriteScene();
     void CheckScene(const std::string& env);
 
     fs::path m_Dir;
@@ -72,7 +76,8 @@ protected:
 // Two cameras (the second in the upper-right quarter, drawn later, seeing only layer 5) and
 // unlit and lit shapes whose colours the screenshot must show at the places the content puts
 // them: +x to the right, the culling mask honoured, the viewport and clear colour honoured, a
-// negative scale mirroring without turning the quad's face away.
+// negative scale mirroring without turning the quad's face away, a particle burst facing the
+// camera.
 // Over them an orthographic UI camera (one unit per logical pixel) with a sprite, a label with
 // a colour run and a sprite inside a panel that starts dismissed.
 constexpr const char* kScene = R"({"objects": [
@@ -94,6 +99,10 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker_shifted"}]},
   {"name": "flipped", "position": [-2, -2.2, 0], "scale": [-2, 2, 2], "components": [
     {"type": "MeshRenderer", "mesh": "quad", "material": "checker"}]},
+  {"name": "sparks", "position": [1.5, 2, 0], "components": [
+    {"type": "ParticleSystem", "looping": false, "duration": 1, "startLifetime": 100,
+     "startSpeed": 0, "startSize": 1, "startColor": [0, 1, 1, 1], "emissionRate": 0,
+     "bursts": [0, 3]}]},
   {"name": "hidden", "layer": 5, "position": [0, -3.5, 0], "components": [
     {"type": "MeshRenderer", "mesh": "box", "material": "magenta"}]},
   {"name": "UICamera", "position": [100, 0, -10], "components": [
@@ -119,7 +128,7 @@ struct Rgb {
 };
 
 // Runs the scene with extra environment settings and checks its screenshot.
-void WindowRunTest::CheckScene(const std::string& env) {
+fs::path WindowRunTest::WriteScene() {
     const fs::path assets = m_Dir / "assets";
     Write(assets / "scenes" / "GuiScene.json", kScene);
     Write(assets / "materials" / "red.json", R"({"shader": "unlit", "color": [1, 0, 0, 1]})");
@@ -129,7 +138,7 @@ void WindowRunTest::CheckScene(const std::string& env) {
     const unsigned char checker[] = {255, 0, 0,   255, 0,   255, 0,   255,
                                      0,   0, 255, 255, 255, 255, 255, 255};
     fs::create_directories(assets / "textures");
-    ASSERT_NE(stbi_write_png((assets / "textures" / "checker.png").c_str(), 2, 2, 4, checker, 8),
+    EXPECT_NE(stbi_write_png((assets / "textures" / "checker.png").c_str(), 2, 2, 4, checker, 8),
               0);
     Write(assets / "materials" / "checker.json",
           R"({"shader": "unlit", "mainTexture": "checker"})");
@@ -138,6 +147,12 @@ void WindowRunTest::CheckScene(const std::string& env) {
               "offset": [0.5, 0], "scale": [1, 1]}}})");
     Write(assets / "materials" / "white_lit.json",
           R"({"shader": "Legacy Shaders/Diffuse", "color": [1, 1, 1, 1]})");
+    return assets;
+}
+
+void WindowRunTest::CheckScene(const std::string& env) {
+    const fs::path assets = WriteScene();
+    ASSERT_FALSE(HasFatalFailure());
     const fs::path shot = m_Dir / "shot.png";
     ASSERT_EQ(RunGame(env + " PUSHER_ASSETS='" + assets.string() + "'",
                       "--scene GuiScene --screen 540x960 --seconds 0.3 --screenshot '" +
@@ -174,6 +189,7 @@ void WindowRunTest::CheckScene(const std::string& env) {
         {"corner camera's own background", 410, 5, {255, 255, 0}},
         {"layer 5 seen by the corner camera", 472, 120, {255, 0, 255}},
         {"UI sprite", 100, 860, {255, 128, 0}},
+        {"particles, standing where they were born", 395, 314, {0, 255, 255}},
         {"sprite of a dismissed panel", 270, 730, {0, 0, 255}},
         // The picture upright and unmirrored on a quad facing the camera...
         {"texture, top left", 395, 621, {255, 0, 0}},
@@ -261,6 +277,26 @@ TEST_F(WindowRunTest, PlaysTheGameSceneOnScreen) {
     EXPECT_LT(light, (x1 - x0) * (y1 - y0) / 3) << "a light block, not text";
     EXPECT_GT(dark, (x1 - x0) * (y1 - y0) / 3) << "no counter box";
     stbi_image_free(pixels);
+}
+
+// A background pause in the window: game time stands still while real time runs on, and the
+// script that sent the game away brings it back and closes it.
+TEST_F(WindowRunTest, TheGameStandsStillInTheBackgroundAndComesBack) {
+    const fs::path assets = WriteScene();
+    const fs::path script = m_Dir / "away.txt";
+    Write(script, "wait 0.5\npause\nwait 1.0\nresume\nwait 0.5\nquit\n");
+    const fs::path dump = m_Dir / "dump.json";
+    ASSERT_EQ(RunGame("PUSHER_ASSETS='" + assets.string() + "'",
+                      "--scene GuiScene --screen 540x960 --script '" + script.string() +
+                          "' --dump-state '" + dump.string() + "'"),
+              0)
+        << ReadFile(m_Dir / "log.txt");
+    const nlohmann::json state = nlohmann::json::parse(ReadFile(dump), nullptr, false);
+    ASSERT_TRUE(state.contains("engine")) << ReadFile(dump);
+    const double game = state["engine"].value("game_time", 0.0);
+    const double real = state["engine"].value("real_time", 0.0);
+    EXPECT_GE(real, 2.0);
+    EXPECT_NEAR(real - game, 1.0, 0.3) << "game " << game << " s, real " << real << " s";
 }
 
 TEST_F(WindowRunTest, DrawsTheSceneItsCamerasSeeIntoTheScreenshot) {

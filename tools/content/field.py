@@ -95,15 +95,25 @@ def shot_catcher():
 
 
 def cabinet():
-    """Frame and front panel: looks only, no colliders."""
+    """Frame, front panel, the tray that catches what falls over the front edge, and the
+    ledges beside it that carry the flowers: looks only, no colliders. They reach below the
+    bottom of the screen, so the cabinet stands on something."""
     m = "Materials/house_cabinet"
+    outer = L.FIELD_HALF_X + 2.0
+    low = FT - 8.0
     return node("cabinet", children=[
-        visual_box("frame_l", (L.FIELD_HALF_X + 0.3, FT - 3.0, L.FIELD_BACK_Z),
+        visual_box("frame_l", (L.FIELD_HALF_X + 0.3, low, L.FIELD_BACK_Z),
                    (L.FIELD_HALF_X + 0.8, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
-        visual_box("frame_r", (-L.FIELD_HALF_X - 0.8, FT - 3.0, L.FIELD_BACK_Z),
+        visual_box("frame_r", (-L.FIELD_HALF_X - 0.8, low, L.FIELD_BACK_Z),
                    (-L.FIELD_HALF_X - 0.3, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
-        visual_box("front", (-L.FIELD_HALF_X - 0.8, FT - 4.0, 9.5),
-                   (L.FIELD_HALF_X + 0.8, FT - 0.6, 10.0), m),
+        visual_box("front", (-outer, low, 9.5), (outer, FT - 0.6, 10.0), m),
+        # Its top level with the front detector's, so a paid coin vanishes as it lands.
+        visual_box("tray", (-L.FIELD_HALF_X - 0.3, low, L.FIELD_FRONT_Z),
+                   (L.FIELD_HALF_X + 0.3, L.DETECTOR_TOP, 9.5), "Materials/house_tray"),
+        visual_box("ledge_l", (L.FIELD_HALF_X + 0.8, low, L.FIELD_FRONT_Z),
+                   (outer, FT, 9.5), m),
+        visual_box("ledge_r", (-outer, low, L.FIELD_FRONT_Z),
+                   (-L.FIELD_HALF_X - 0.8, FT, 9.5), m),
     ])
 
 

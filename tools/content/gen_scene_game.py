@@ -33,7 +33,7 @@ def main_camera():
                     comp("Camera", fieldOfView=L.CAMERA_FOV, nearClipPlane=0.3,
                          farClipPlane=200.0, depth=0.0, clearFlags="color",
                          backgroundColor=[0.45, 0.7, 0.95, 1.0],
-                         cullingMask=~(1 << ui.UI_LAYER)),
+                         cullingMask=~((1 << ui.UI_LAYER) | (1 << jackpot.ROULETTE_LAYER))),
                 ])
 
 

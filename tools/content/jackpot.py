@@ -21,6 +21,9 @@ SECTORS = [
 ]
 assert len(SECTORS) == 18
 SLOT_DEGREES = 20.0
+# The roulette on a layer of its own: only its camera draws it, and that camera draws nothing
+# of the field.
+ROULETTE_LAYER = 10
 
 
 def _rgba(c, a=1.0):
@@ -58,11 +61,19 @@ def jackpot_camera():
                 comps=[comp("MeshRenderer", mesh="cylinder", material="Materials/roulette_axle")])
     body = node("jackpotmachine", pos=(0, 0, L.JACKPOT_BODY_DISTANCE),
                 rot=(0, 0, L.JACKPOT_BODY_START_Z), children=[wheel, axle, pointer])
-    return node("jackpot_camera", pos=L.JACKPOT_CAMERA_POS, comps=[
+    cam = node("jackpot_camera", pos=L.JACKPOT_CAMERA_POS, comps=[
         comp("Camera", fieldOfView=50.0, nearClipPlane=0.3, farClipPlane=100.0, depth=1.0,
              clearFlags="color", backgroundColor=[0.12, 0.05, 0.22, 1.0],
-             cullingMask=~(1 << 9)),
+             cullingMask=1 << ROULETTE_LAYER),
     ], children=[body])
+    _set_layer(cam, ROULETTE_LAYER)
+    return cam
+
+
+def _set_layer(n, layer):
+    n["layer"] = layer
+    for ch in n.get("children", []):
+        _set_layer(ch, layer)
 
 
 def materials():

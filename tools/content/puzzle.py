@@ -54,6 +54,11 @@ def door():
     ], children=[
         node("stripe", pos=(0, 0, -0.05), comps=[_sprite((board * 0.9, 0.6), (0.9, 0.7, 0.2, 1))]),
         node("knob", pos=(-board * 0.38, 0, -0.05), comps=[_sprite((0.7, 0.7), (1, 0.9, 0.4, 1))]),
+        # Three jewels on the closed door say what lies behind it.
+        *[node(f"sign{n}", pos=((n - 1) * 2.4, 2.3, -0.05), comps=[_sprite(
+            (1.9, 1.9), (1, 1, 1, 1), texture=SHEET,
+            lowerLeftPixel=[jewels.TILE * (k % 4), jewels.TILE * (k // 4 + 1) - 1],
+            pixelDimensions=[jewels.TILE, jewels.TILE])]) for n, k in enumerate((0, 5, 4))],
     ])
 
 

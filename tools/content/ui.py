@@ -62,21 +62,29 @@ def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=N
 
 
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
-           extra=(), children=(), region="button"):
+           extra=(), children=(), region="button", alpha=1.0):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
     kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
-    return group(name, pos, [sprite_comp(size, colour, region=region), b, *extra],
+    return group(name, pos, [sprite_comp(size, colour, alpha, region=region), b, *extra],
                  kids + list(children))
 
 
-def bar(name, pos, size, colour, extra=(), children=()):
-    """A progress bar: its back on the object, the fill a child stretched along x."""
-    fill = sprite("fill", (0, 0, -0.05), (size[0] - 1, size[1] - 1), colour)
-    return group(name, pos, [sprite_comp(size, (0.1, 0.1, 0.15), 0.85, region="bar"),
-                             comp("UIProgressBar", value=0.0, fill="fill"), *extra],
+def bar(name, pos, size, colour, extra=(), children=(), vertical=False):
+    """A progress bar: its back on the object, the fill a child that the bar stretches along
+    its local x. The fill's origin is at the empty end (the left, or the bottom of a vertical
+    bar, whose fill is turned so its x runs up), so the bar fills from there."""
+    w, h = size
+    length, thick = (h - 1, w - 1) if vertical else (w - 1, h - 1)
+    shape = sprite("shape", (length / 2, 0, 0), (length, thick), colour)
+    start = (0, -length / 2, -0.05) if vertical else (-length / 2, 0, -0.05)
+    fill = group("fill", start, children=[shape])
+    if vertical:
+        fill["rotation"] = [0.0, 0.0, 90.0]
+    back = sprite_comp(size, (0.1, 0.1, 0.15), 0.85, region=None if vertical else "bar")
+    return group(name, pos, [back, comp("UIProgressBar", value=0.0, fill="fill"), *extra],
                  [fill, *children])
 
 
@@ -97,6 +105,8 @@ def play_panel(w):
     fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
     a_l_t = group("a_l_t", children=[
+        # Seconds to the next free coin, marked by a small coin.
+        sprite("t_coinnext", (-42.5, 80), (3.2, 3.2), (1, 1, 1), region="coin"),
         label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
         button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
         *fliers])
@@ -106,19 +116,24 @@ def play_panel(w):
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
         button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
         button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
-    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1))])
+    # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
+    jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
+                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
+    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
+                                     vertical=True, children=[jp])])
 
-    slots = []
+    # The owned-item list opens above its button, two columns of four slots inside its box.
+    slots = [sprite("frame", (0, 0, 0.1), (35.2, 45.2), GOLD)]
     for i in range(8):
         col, row = i % 2, i // 2
-        slots.append(button(f"b_i_{i}", (-8 + 16 * col, 24 - 10 * row), (14, 9),
+        slots.append(button(f"b_i_{i}", (-8 + 16 * col, 15 - 10 * row), (14, 9),
                             f"OnMyItem{i + 1}", colour=(0.35, 0.35, 0.55), children=[
                                 sprite("icon", (-3, 0, -0.1), (7, 7), (1, 1, 1),
                                        region=f"item_{ITEM_ICONS[i]}")]))
-        slots.append(label(f"t_i_{i}", (-3 + 16 * col, 22 - 10 * row, -0.2), "0", 3.0,
+        slots.append(label(f"t_i_{i}", (-3 + 16 * col, 13 - 10 * row, -0.2), "0", 3.0,
                            align="right"))
-    item_list = sprite("u_myitemlist", (-14, 20, -0.5), (34, 44), (0.12, 0.1, 0.25),
-                       extra=s("u_myitemlist"), children=slots, region="panel")
+    item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
+                       extra=s("u_myitemlist"), children=slots)
     a_r = group("a_r", children=[
         button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
                children=[item_list])])
@@ -141,9 +156,11 @@ def play_panel(w):
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
         label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
         sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
-               children=[label("text", (0, 0, -0.1), "BOSS", 8)]),
+               children=[sprite("frame", (0, 0, 0.1), (82, 16), GOLD),
+                         label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3))]),
         sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
-               active=False, children=[label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
+               active=False, children=[sprite("frame", (0, 0, 0.1), (72, 16), GOLD),
+                                       label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
         label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
         puzzle.result_line(s("puzzlehit")),
     ])
@@ -154,13 +171,16 @@ def msg_panel(w):
     me = "/UICamera/PanelManager/MsgPanel"
     return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
                   extra=w.get("MsgPanel", []), children=[
+                      sprite("frame", (0, 0, 0.2), (71.6, 37.6), GOLD),
                       label("msg_text", (0, 8, -0.2), "", 4, extra=[]),
                       button("msg_c_1", (-10, -8, -0.2), (16, 8), "OnButtonOK", "OK", target=me),
                       button("msg_c_2", (10, -8, -0.2), (16, 8), "OnButtonCancel", "Cancel",
                              target=me),
-                      # Behind the window, covering the screen: swallows every other touch.
+                      # Behind the window, covering the screen: swallows every other touch
+                      # and dims the game behind it.
                       button("msgback", (0, 0, 0.5), (2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT),
-                             "OnButtonBatang", colour=(0, 0, 0), target=me),
+                             "OnButtonBatang", colour=(0, 0, 0), target=me, region=None,
+                             alpha=0.55),
                   ])
 
 

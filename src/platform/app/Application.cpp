@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/app/AppServices.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/WindowBackend.h"
@@ -69,6 +70,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             window->Attach(engine);
             input = window->MakeInput();
         }
+        AppServices::Get().SetInternetReachable(cfg.online);
         if (cfg.autoplay) {
             // The bot plays over the window's input: the window still delivers quit and pause.
             if (!BotInputBackend::HasAutoplay()) {

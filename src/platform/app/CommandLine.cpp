@@ -53,6 +53,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--scene", cfg.scene, "scene to start in");
     app.add_option("--dump-state", dump, "write profile, field and status as JSON at exit");
     app.add_option("--screenshot", shot, "save the last frame as PNG at exit");
+    app.add_flag("--online", cfg.online,
+                 "tell the game the internet can be reached (off by default)");
     app.add_option("--frame-step", cfg.frameStep, "real seconds per headless frame")
         ->check(CLI::Range(0.001f, 0.25f));
 

@@ -54,6 +54,7 @@ void Engine::Pause() {
     m_Paused = true;
     SceneManager::Get().SendApplicationPause(true);
     PrefStore::Get().Flush();
+    m_Audio->SetSilenced(true);
 }
 
 void Engine::Resume() {
@@ -61,6 +62,7 @@ void Engine::Resume() {
         return;
     }
     m_Paused = false;
+    m_Audio->SetSilenced(false);
     SceneManager::Get().SendApplicationPause(false);
 }
 

@@ -71,7 +71,8 @@ public:
     void RequestQuit();
     bool QuitRequested() const { return m_QuitRequested; }
     bool HasQuit() const { return m_Quit; }
-    // The application went to the background / came back.
+    // The application went to the background / came back: behaviours hear of it, and the
+    // sound device is silenced until the return.
     void Pause();
     void Resume();
     bool IsPaused() const { return m_Paused; }

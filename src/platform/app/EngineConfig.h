@@ -21,6 +21,8 @@ struct EngineConfig {
     std::string scene;     // empty: the game's first scene
     std::filesystem::path dumpState;
     std::filesystem::path screenshot;
+    // Whether the game may count on reaching the internet (the device's reachability setting).
+    bool online = false;
     // Headless frames advance by this much real time.
     float frameStep = 1.0f / 60.0f;
 };

@@ -20,6 +20,10 @@ public:
     virtual void Stop(Voice voice) = 0;
     virtual void SetPaused(Voice voice, bool paused) = 0;
     virtual bool IsPlaying(Voice voice) const = 0;
+    // While the application is in the background nothing is heard: every voice holds where it
+    // is and reads as it did (playing or paused), and voices started meanwhile wait too. Pauses
+    // set on single voices are kept through it. The null device is silent anyway.
+    virtual void SetSilenced(bool /*silenced*/) {}
     // Once per frame with the real time since start-up.
     virtual void Update(double realTime) = 0;
 };

@@ -56,7 +56,12 @@ void ScriptInputBackend::Poll(AppEvents& events) {
         Input::SetPointer(true, {m_X, m_Y});
     } else if (!m_Inner) {
         Input::SetPointer(false, Input::PointerPosition());
+    } else if (m_WasHeld && !Input::PointerHeld()) {
+        // The script's finger lifts where it was, not where the window's mouse rests, so a
+        // scripted tap on a button is a click on it.
+        Input::SetPointer(false, {m_X, m_Y});
     }
+    m_WasHeld = m_Held || m_TapPending;
 }
 
 }  // namespace engine

@@ -102,6 +102,9 @@ AudioDevice::Voice SdlMixerAudio::Play(const std::string& clipPath, float length
             state.channel = channel;
             const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
             Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+            if (m_Silenced) {
+                Mix_Pause(channel);
+            }
         } else {
             std::fprintf(stderr, "audio: cannot play '%s' (%s)\n", clipPath.c_str(),
                          Mix_GetError());
@@ -136,8 +139,12 @@ void SdlMixerAudio::SetPaused(Voice voice, bool paused) {
     VoiceState& v = it->second;
     v.paused = paused;
     if (ChannelIsMine(v, voice)) {
-        (paused ? Mix_Pause : Mix_Resume)(v.channel);
-    } else if (v.channel < 0) {
+        // While silenced the channel stays held; the resume of the device lets it go.
+        if (!m_Silenced) {
+            (paused ? Mix_Pause : Mix_Resume)(v.channel);
+        }
+    } else if (v.channel < 0 && !m_Silenced) {
+        // (While silenced, `remaining` already holds what is left, paused or not.)
         const double now = Time::RealTimeSinceStartup();
         if (paused) {
             v.remaining = v.end - now;
@@ -154,9 +161,32 @@ bool SdlMixerAudio::IsPlaying(Voice voice) const {
     }
     const VoiceState& v = it->second;
     if (v.channel < 0) {
-        return v.loop || Time::RealTimeSinceStartup() < v.end;
+        return v.loop || (m_Silenced ? v.remaining > 0.0 : Time::RealTimeSinceStartup() < v.end);
     }
     return ChannelIsMine(v, voice) && Mix_Playing(v.channel) != 0;
+}
+
+void SdlMixerAudio::SetSilenced(bool silenced) {
+    if (silenced == m_Silenced) {
+        return;
+    }
+    m_Silenced = silenced;
+    const double now = Time::RealTimeSinceStartup();
+    for (auto& [voice, v] : m_Voices) {
+        if (v.paused) {
+            continue;
+        }
+        if (ChannelIsMine(v, voice)) {
+            (silenced ? Mix_Pause : Mix_Resume)(v.channel);
+        } else if (v.channel < 0) {
+            // Silent stand-ins hold on the real clock, which runs on in the background.
+            if (silenced) {
+                v.remaining = v.end - now;
+            } else {
+                v.end = now + v.remaining;
+            }
+        }
+    }
 }
 
 void SdlMixerAudio::Update(double realTime) {
@@ -164,7 +194,7 @@ void SdlMixerAudio::Update(double realTime) {
         VoiceState& v = it->second;
         bool over = false;
         if (v.channel < 0) {
-            over = !v.paused && !v.loop && realTime >= v.end;
+            over = !v.paused && !m_Silenced && !v.loop && realTime >= v.end;
         } else {
             over = !ChannelIsMine(v, it->first) || Mix_Playing(v.channel) == 0;
             if (over && ChannelIsMine(v, it->first)) {

@@ -32,6 +32,7 @@ public:
     void Stop(Voice voice) override;
     void SetPaused(Voice voice, bool paused) override;
     bool IsPlaying(Voice voice) const override;
+    void SetSilenced(bool silenced) override;
     void Update(double realTime) override;
 
     int ChannelCount() const { return static_cast<int>(m_ChannelOwner.size()); }
@@ -56,6 +57,7 @@ private:
     std::vector<Voice> m_ChannelOwner;                    // the voice on each channel, 0 when none
     std::unordered_map<std::string, Mix_Chunk*> m_Clips;  // nullptr: known to be missing
     Voice m_Next = 1;
+    bool m_Silenced = false;
 };
 
 }  // namespace engine

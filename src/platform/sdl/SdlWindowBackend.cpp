@@ -15,6 +15,7 @@
 #include "platform/sdl/LogicalView.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerAudio.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 namespace {
@@ -136,10 +137,13 @@ int SdlWindowBackend::Run(Engine& engine) {
     while (!engine.HasQuit()) {
         if (engine.IsPaused()) {
             // In the background the game stands still, as a phone would freeze it: frames of
-            // no time, only to notice the way back (or a close), without spinning.
+            // no time, only to notice the way back (or a close), without spinning. The real
+            // clock goes on, as a phone's does, so a script's waits still pass.
             SDL_WaitEventTimeout(nullptr, 100);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            Time::PassRealTime(static_cast<double>(now - last) / frequency);
+            last = now;
             engine.Frame(0.0f);
-            last = SDL_GetPerformanceCounter();
             continue;
         }
         const Uint64 start = SDL_GetPerformanceCounter();

@@ -30,6 +30,12 @@ void Time::BeginFrame(float realDeltaSeconds) {
     s_GameTime += s_DeltaTime;
 }
 
+void Time::PassRealTime(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0.0) {
+        s_RealTime += seconds;
+    }
+}
+
 void Time::Reset() {
     s_GameTime = s_RealTime = 0.0;
     s_DeltaTime = s_UnscaledDeltaTime = 0.0f;

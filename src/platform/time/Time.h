@@ -23,6 +23,9 @@ public:
 
     // Engine side.
     static void BeginFrame(float realDeltaSeconds);
+    // Real time that passed outside any frame (the application in the background): the real
+    // clock moves on, no frame counts it as its own time.
+    static void PassRealTime(double seconds);
     static void Reset();
 
 private:

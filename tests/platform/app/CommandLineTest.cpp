@@ -1,19 +1,24 @@
-// The game seconds a run is given on the command line.
+// The flags a player or a test gives the game: seconds of play, the logical screen and the
+// reachability setting.
+#include "platform/app/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "platform/app/CommandLine.h"
+using namespace engine;
 
 namespace {
 
-engine::ParseResult Parse(std::vector<const char*> args) {
+ParseResult Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "pusher");
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    auto result = engine::ParseCommandLine(static_cast<int>(args.size()), args.data());
+    ParseResult r = ParseCommandLine(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    return result;
+    return r;
 }
 
 TEST(CommandLine, SecondsOfPlay) {
@@ -36,13 +41,45 @@ TEST(CommandLine, SecondsOfPlay) {
         if (c.value) {
             args.insert(args.end(), {"--seconds", c.value});
         }
-        const engine::ParseResult r = Parse(args);
+        const ParseResult r = Parse(args);
         EXPECT_EQ(r.exitCode, c.exitCode);
         ASSERT_EQ(r.config.has_value(), c.exitCode == 0);
         if (r.config) {
             EXPECT_EQ(r.config->seconds, c.seconds);
         }
     }
+}
+
+TEST(CommandLine, ScreenSizeIsTheLogicalScreenAndBadSizesAreRefused) {
+    struct Case {
+        const char* text;
+        int width, height;  // 0: refused
+    };
+    const Case cases[] = {
+        {nullptr, 1080, 1920}, {"720x1280", 720, 1280}, {"480X800", 480, 800}, {"720", 0, 0},
+        {"x1280", 0, 0},       {"720x", 0, 0},          {"720x1280x3", 0, 0},  {"63x1280", 0, 0},
+        {"720x99999", 0, 0},   {"-720x1280", 0, 0},     {"7e2x1280", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = c.text ? Parse({"--screen", c.text}) : Parse({});
+        if (c.width == 0) {
+            EXPECT_FALSE(r.config) << c.text;
+            EXPECT_EQ(r.exitCode, 2) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(r.config) << (c.text ? c.text : "default");
+        EXPECT_EQ(r.config->screenWidth, c.width);
+        EXPECT_EQ(r.config->screenHeight, c.height);
+    }
+}
+
+TEST(CommandLine, TheInternetIsUnreachableUnlessAskedFor) {
+    const ParseResult plain = Parse({"--headless"});
+    ASSERT_TRUE(plain.config);
+    EXPECT_FALSE(plain.config->online);
+    const ParseResult online = Parse({"--headless", "--online"});
+    ASSERT_TRUE(online.config);
+    EXPECT_TRUE(online.config->online);
 }
 
 }  // namespace

@@ -218,3 +218,30 @@ TEST_F(AudioTest, ACutShortWavPlaysWhatIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what the engine tells its sound device about the background.
+class SilenceProbe : public NullAudioDevice {
+public:
+    explicit SilenceProbe(std::vector<bool>& calls) : m_Calls(calls) {}
+    void SetSilenced(bool silenced) override { m_Calls.push_back(silenced); }
+
+private:
+    std::vector<bool>& m_Calls;
+};
+
+TEST_F(AudioTest, TheBackgroundSilencesTheDeviceOnceUntilTheReturn) {
+    std::vector<bool> calls;
+    GetEngine().SetAudio(std::make_unique<SilenceProbe>(calls));
+    GetEngine().Pause();
+    GetEngine().Pause();  // a second notice of the same pause
+    Frames(3);
+    EXPECT_EQ(calls, std::vector<bool>({true}));
+    GetEngine().Resume();
+    GetEngine().Resume();
+    EXPECT_EQ(calls, std::vector<bool>({true, false}));
+    GetEngine().SetAudio(std::make_unique<NullAudioDevice>());
+}
+
+}  // namespace

@@ -92,3 +92,33 @@ TEST_F(ScriptReplay, DrivesThePointerBackKeyAndPause) {
     EXPECT_FALSE(held.back());
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
+
+namespace {
+
+// A window whose mouse rests somewhere else, never pressed.
+class RestingMouse : public InputBackend {
+public:
+    void Poll(AppEvents&) override { Input::SetPointer(false, {900, 900}); }
+};
+
+}  // namespace
+
+// Over a window, the script's taps go up where they went down: a tap on a button clicks it.
+TEST_F(ScriptReplay, ReleasesWhereTheScriptHeldOverAnInnerBackend) {
+    std::string error;
+    auto script = InputScript::Parse("tap 5 6\nwait 0.1\nhold 100 200\nwait 0.1\nrelease\n", error);
+    ASSERT_TRUE(script) << error;
+    GetEngine().SetInput(
+        std::make_unique<ScriptInputBackend>(std::move(*script), std::make_unique<RestingMouse>()));
+    std::vector<glm::vec2> ups;
+    glm::vec2 afterwards{0.0f};
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, 1.0f / 60.0f);
+        if (Input::PointerUp()) {
+            ups.push_back(Input::PointerPosition());
+        }
+        afterwards = Input::PointerPosition();
+    }
+    EXPECT_EQ(ups, (std::vector<glm::vec2>{{5, 6}, {100, 200}}));
+    EXPECT_EQ(afterwards, glm::vec2(900, 900)) << "then the window's mouse again";
+}

@@ -133,6 +133,37 @@ TEST_F(SdlMixerAudioTest, LoopPauseAndStop) {
     EXPECT_FALSE(m_Audio->IsPlaying(v));
 }
 
+// In the background every voice holds; back again, each goes on as it was, and one the game
+// had paused itself stays paused.
+TEST_F(SdlMixerAudioTest, SilencedDeviceHoldsEveryVoiceAndKeepsTheGamesPauses) {
+    // SDL_mixer marks a pause with the tick count, which reads 0 (not paused) in the first
+    // millisecond after the sound system starts.
+    Wait(0.01);
+    testing::internal::CaptureStderr();  // the missing clip's note
+    for (const char* clip : {"sound/beep", "sound/nothing"}) {
+        const auto running = m_Audio->Play(clip, 0.15f, false, 1.0f);
+        const auto paused = m_Audio->Play(clip, 0.15f, false, 1.0f);
+        m_Audio->SetPaused(paused, true);
+        m_Audio->SetSilenced(true);
+        const auto late = m_Audio->Play(clip, 0.15f, false, 1.0f);
+        Wait(kClipSeconds + 0.25);
+        EXPECT_TRUE(m_Audio->IsPlaying(running)) << clip << ": held, not ended";
+        EXPECT_TRUE(m_Audio->IsPlaying(late)) << clip << ": started silenced, waits";
+        EXPECT_FALSE(m_Audio->IsPlaying(paused)) << clip;
+        m_Audio->SetPaused(paused, false);  // the game lets it go while the device is silenced
+        m_Audio->SetPaused(paused, true);
+        m_Audio->SetSilenced(false);
+        EXPECT_TRUE(m_Audio->IsPlaying(running)) << clip;
+        Wait(kClipSeconds + 0.25);
+        EXPECT_FALSE(m_Audio->IsPlaying(running)) << clip << ": played the rest of its length";
+        EXPECT_FALSE(m_Audio->IsPlaying(late)) << clip;
+        m_Audio->SetPaused(paused, false);
+        EXPECT_TRUE(m_Audio->IsPlaying(paused)) << clip << ": its pause held through the return";
+        m_Audio->Stop(paused);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(SdlMixerAudioTest, MissingAndBrokenClipsPlaySilenceForTheirLength) {
     for (const char* clip : {"sound/nothing", "sound/broken", "../outside"}) {
         testing::internal::CaptureStderr();
