@@ -55,6 +55,12 @@ protected:
         ProfileFixture::SetUp();
         WellRandom::ResetState();
         GlobalData::GetManager();
+        StartField();
+        m_Profile = UserInfo::Manager;
+    }
+
+    // A fresh game scene from the real content, its game manager started as the game does.
+    void StartField() {
         std::string error;
         const std::string json = RealSceneJson();
         ASSERT_FALSE(json.empty());
@@ -71,7 +77,6 @@ protected:
         }
         m_Gm = GameManager::GetManager();
         m_Gm->GameStart();
-        m_Profile = UserInfo::Manager;
     }
 
     void TearDown() override {

@@ -91,10 +91,11 @@ protected:
 private:
     void WriteContent() {
         auto clip = [&](const std::string& name, float length, const char* wrap) {
-            m_Assets->Write("clips/test/" + name + ".json",
-                            R"({"name": ")" + name + R"(", "wrap": ")" + wrap + R"(", "length": )" +
-                                std::to_string(length) +
-                                R"(, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0]]}]})");
+            m_Assets->Write(
+                "clips/test/" + name + ".json",
+                R"({"name": ")" + name + R"(", "wrap": ")" + wrap + R"(", "length": )" +
+                    std::to_string(length) +
+                    R"(, "curves": [{"property": "rotation", "keys": [[0, 0, 0, 0]]}]})");
         };
         clip("idle", 1.0f, "loop");
         clip("walk", 1.0f, "loop");

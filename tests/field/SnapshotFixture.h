@@ -72,22 +72,7 @@ protected:
     }
 
     // A fresh game scene whose game manager starts from "ct" as the game does.
-    void RestartField() {
-        const std::string json = RealSceneJson();
-        std::string error;
-        engine::SceneManager::Get().SetSceneBuilder([&](engine::Scene& scene, const std::string&) {
-            return engine::SceneLoader::BuildFromText(scene, json, "field-test.json", error);
-        });
-        ASSERT_TRUE(engine::SceneManager::Get().LoadSceneNow("SceneGame")) << error;
-        engine::SceneManager::Get().SetSceneBuilder(nullptr);
-        for (const char* area : {"/toucharea", "/targetarea"}) {
-            if (engine::GameObject* g = engine::SceneManager::Get().Find(area)) {
-                g->SetActive(false);
-            }
-        }
-        m_Gm = GameManager::GetManager();
-        m_Gm->GameStart();
-    }
+    void RestartField() { StartField(); }
 
     template <class T>
     std::vector<T*> OnField(const char* tag) const {
