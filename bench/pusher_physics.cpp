@@ -298,12 +298,20 @@ private:
         return count;
     }
 
-    // One coin per drop stream and tick at most, and only where the drop point is clear (a
-    // coin dropped into another one is a bench fault, not a physics one).
+    // A few coins per tick, taking the three drop streams in turn, and only where the drop
+    // point is clear (a coin dropped into another one is a bench fault, not a physics one).
+    // Three a tick hold 300 coins on the field; past that the front edge takes them as fast
+    // as they come (1000 coins stayed at ~650 live), so bigger fields also rain N / 50 coins
+    // a tick over the whole table.
     void SpawnRound() {
-        for (int stream = 0; stream < 3 && Live() < m_N; ++stream) {
+        const int drops = m_N > 300 ? 3 + m_N / 50 : 3;
+        int live = Live();
+        for (int drop = 0; drop < drops && live < m_N; ++drop) {
+            const int stream = drop;
             glm::vec3 at;
-            if (stream == 0) {  // normal queue
+            if (stream >= 3) {  // rain
+                at = {Uniform(-3.2f, 3.2f), Uniform(4.0f, 6.0f), Uniform(-2.5f, 6.5f)};
+            } else if (stream == 0) {  // normal queue
                 at = {Uniform(-3.3f, 3.3f), 5.7f, -1.7f};
             } else if (stream == 1) {  // special queue
                 at = {Uniform(-3.0f, 3.0f), 7.0f, Uniform(0.0f, 4.5f)};
@@ -331,6 +339,7 @@ private:
             c->GetTransform().SetPosition(at);
             c->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
             c->SetActive(true);
+            ++live;
         }
     }
 
@@ -406,7 +415,9 @@ private:
             const float speed = glm::length(c->GetComponent<RigidBody>()->Velocity());
             const float spin = glm::length(c->GetComponent<RigidBody>()->AngularVelocity());
             m_Still += speed < 0.1f && spin < 0.5f;
-            if (probe->settled && speed > kFlungSpeed && m_Flung.insert(c).second) {
+            // Up on the field: a coin falling off a high heap past an edge is not flung.
+            if (probe->settled && speed > kFlungSpeed && p.y > kTableTop &&
+                m_Flung.insert(c).second) {
                 Note("flung", tick, c);
             }
             // Below 3 units: a coin up where they are dropped is still falling.
