@@ -156,7 +156,52 @@ void SideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar r
     }
 }
 
+// A rim point p of one coin against the round side of coin s: false when p lies beyond s's
+// faces (near a face it touches that, not the side: not a pose this file knows).
+bool RimOnSide(const Solid& s, const btVector3& p, btScalar reach, btVector3& onSide,
+               btVector3& normal, btScalar& depth, bool& unknown) {
+    const btVector3 q = p - s.centre;
+    const btScalar y = s.axis[0].dot(q);
+    const btVector3 radial = q - s.axis[0] * y;
+    const btScalar length = radial.length();
+    if (btFabs(y) > s.half[0]) {
+        unknown = unknown || (length < s.half[1] && btFabs(y) - s.half[0] < reach);
+        return false;
+    }
+    if (length < btScalar(1e-6)) {
+        unknown = true;
+        return false;
+    }
+    normal = radial / length;
+    depth = length - s.half[1];
+    onSide = s.centre + s.axis[0] * y + normal * s.half[1];
+    return depth < reach;
+}
+
+// Two tilted coins side by side, n from b toward a: the rim points nearest the other coin
+// against its round side, each with the side's own normal there.
+bool TiltedSideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar reach,
+                        Points& out) {
+    btVector3 rim[6], onSide, normal;
+    btScalar depth;
+    bool unknown = false;
+    int count = RimPoints(a, -n, rim);
+    for (int i = 0; i < count; ++i) {
+        if (RimOnSide(b, rim[i], reach, onSide, normal, depth, unknown)) {
+            out.Add(onSide, normal, depth);
+        }
+    }
+    count = RimPoints(b, n, rim);
+    for (int i = 0; i < count; ++i) {
+        if (RimOnSide(a, rim[i], reach, onSide, normal, depth, unknown)) {
+            out.Add(rim[i], -normal, depth);
+        }
+    }
+    return !unknown;
+}
+
 }  // namespace
+
 Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
     Solid out;
     out.centre = t.getOrigin();
@@ -250,7 +295,10 @@ bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifol
             break;
         case kSide:
             if (!parallel) {
-                return false;  // tilted coins rim on rim
+                if (!TiltedSideContacts(a, b, n, reach, points)) {
+                    return false;
+                }
+                break;
             }
             SideContacts(a, b, n, reach, points);
             break;

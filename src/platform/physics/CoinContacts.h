@@ -1,14 +1,15 @@
 #pragma once
 // Contact points of a coin against a coin or a box, worked out from the shapes directly for the
 // poses a pile is made of: a coin lying on a face (the table, the pusher, another coin), a coin
-// leaning with its rim on a face, two upright coins side by side. The normal is the separating
-// axis of least overlap (the faces' normals, the line between two coins' axes); the points are
-// the rim points that reach the face, clipped to it. A flat coin gets four points at once,
+// leaning with its rim on a face, two coins side by side (rim against round side). The normal
+// is the separating axis of least overlap (the faces' normals, the line between two coins'
+// axes; for tilted neighbours the side's own normal at each point); the points are the rim
+// points that reach the face or side, clipped to it. A flat coin gets four points at once,
 // always the same four of its rim, so it lies still and keeps its warm-started impulses, where
 // GJK found one point a step and let the coin rock (the pusher bench: GJK was a third of a
 // tick and no coin on a moving field ever slept).
-// Poses it does not know (a box edge in a coin's face, two tilted coins crossing rim on rim)
-// are left to GJK. Physics sources only.
+// Poses it does not know (a box edge in a coin's face, a rim reaching past a face's edge, rim
+// on rim) are left to GJK. Physics sources only.
 #include "platform/physics/BulletMath.h"
 
 class btManifoldResult;

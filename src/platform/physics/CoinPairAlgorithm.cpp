@@ -23,12 +23,7 @@ bool ApartAcross(const Solid& c, const Solid& other, const btVector3& d, btScala
     return len2 > btScalar(1e-12) && Apart(c, other, d, across / btSqrt(len2), gap);
 }
 
-}  // namespace
-
-bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform& ta,
-                                  const btCollisionShape& sb, const btTransform& tb, btScalar gap) {
-    const Solid a = DescribeSolid(sa, ta);
-    const Solid b = DescribeSolid(sb, tb);
+bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
     const btVector3 d = b.centre - a.centre;
     for (const Solid* s : {&a, &b}) {
         const int axes = s->cylinder ? 1 : 3;
@@ -39,6 +34,13 @@ bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform&
         }
     }
     return (a.cylinder && ApartAcross(a, b, d, gap)) || (b.cylinder && ApartAcross(b, a, -d, gap));
+}
+
+}  // namespace
+
+bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform& ta,
+                                  const btCollisionShape& sb, const btTransform& tb, btScalar gap) {
+    return SolidsApart(DescribeSolid(sa, ta), DescribeSolid(sb, tb), gap);
 }
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
@@ -65,9 +67,10 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
+    const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     // Apart by more than Bullet keeps points for: no contact, and none left over.
-    if (Separated(*a->getCollisionShape(), ta, *b->getCollisionShape(), tb,
-                  gContactBreakingThreshold * btScalar(1.5))) {
+    if (SolidsApart(sa, sb, gContactBreakingThreshold * btScalar(1.5))) {
         if (m_Manifold && m_Manifold->getNumContacts() > 0) {
             m_Manifold->clearManifold();
         }
@@ -112,7 +115,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         }
     }
     if (AddCoinContacts(
-            DescribeSolid(*a->getCollisionShape(), ta), DescribeSolid(*b->getCollisionShape(), tb),
+            sa, sb,
             m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold,
             *out)) {
         out->refreshContactPoints();
@@ -120,13 +123,13 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         m_Tested = true;
         return;
     }
-    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVoronoiSimplexSolver simplex;
-    btGjkPairDetector gjk(sa, sb, &simplex, m_Penetration);
+    btGjkPairDetector gjk(ca, cb, &simplex, m_Penetration);
     gjk.setCachedSeparatingAxis(m_Axis);
     btGjkPairDetector::ClosestPointInput input;
-    const btScalar reach = sa->getMargin() + sb->getMargin() +
+    const btScalar reach = ca->getMargin() + cb->getMargin() +
                            m_Manifold->getContactBreakingThreshold() +
                            out->m_closestPointDistanceThreshold;
     input.m_maximumDistanceSquared = reach * reach;
