@@ -7,8 +7,8 @@
 namespace engine::physics_detail {
 namespace {
 
-// Axes closer than this (cosine, about 10 degrees) count as parallel: stacked coins, and
-// neighbours lying flat side by side.
+// Axes closer than this (cosine, about 10 degrees) count as parallel: stacked coins meet
+// face to face.
 constexpr btScalar kParallel = btScalar(0.985);
 // Tilted less than this (sine, about 3 degrees) a coin lies flat on a face: four fixed rim
 // points. Up to kNearlyFlat (10 degrees) those join its lowest points, so a coin settling flat
@@ -78,13 +78,8 @@ bool OverFace(const Solid& s, const btVector3& n, const btVector3& p) {
     return true;
 }
 
-// Whether p lies beside the round side of coin s, between its faces.
-bool BesideSide(const Solid& s, const btVector3& p) {
-    return btFabs(s.axis[0].dot(p - s.centre)) <= s.half[0];
-}
-
 // The face of f with outward normal n (toward o) against o's rim; two parallel coins also
-// meet with f's rim on o's face (the lens where two stacked coins overlap).
+// meet with f's rim on o's own face (the lens where two stacked coins overlap).
 bool FaceContacts(const Solid& f, const Solid& o, const btVector3& n, bool fIsB, btScalar reach,
                   Points& out) {
     btVector3 rim[6];
@@ -112,48 +107,28 @@ bool FaceContacts(const Solid& f, const Solid& o, const btVector3& n, bool fIsB,
     if (!f.cylinder || !o.cylinder || over >= 3 || btFabs(f.axis[0].dot(o.axis[0])) < kParallel) {
         return true;
     }
-    const btScalar otherPlane = o.centre.dot(n) - SolidExtent(o, n);
-    count = RimPoints(f, n, rim);
+    // o's own face toward f, outward normal m: not n, the two are up to kParallel apart.
+    const btVector3 m = o.axis[0].dot(n) < 0 ? o.axis[0] : -o.axis[0];
+    const btScalar otherPlane = o.centre.dot(m) + o.half[0];
+    count = RimPoints(f, -m, rim);
     for (int i = 0; i < count; ++i) {
-        const btScalar s = otherPlane - rim[i].dot(n);
+        const btScalar s = rim[i].dot(m) - otherPlane;
         if (s >= reach) {
             continue;
         }
-        if (!OverFace(o, -n, rim[i])) {
+        if (!OverFace(o, m, rim[i])) {
             if (s < -kDeepBeside) {
                 return false;
             }
             continue;
         }
         if (fIsB) {
-            out.Add(rim[i], n, s);
+            out.Add(rim[i], -m, s);
         } else {
-            out.Add(rim[i] + n * s, -n, s);
+            out.Add(rim[i] - m * s, m, s);
         }
     }
     return true;
-}
-
-// Two parallel coins side by side, n from b toward a: each one's rim against the other's
-// side, where it lies between the other's faces.
-void SideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar reach, Points& out) {
-    btVector3 rim[6];
-    const btScalar bPlane = b.centre.dot(n) + SolidExtent(b, n);
-    int count = RimPoints(a, -n, rim);
-    for (int i = 0; i < count; ++i) {
-        const btScalar s = rim[i].dot(n) - bPlane;
-        if (s < reach && BesideSide(b, rim[i])) {
-            out.Add(rim[i] - n * s, n, s);
-        }
-    }
-    const btScalar aPlane = a.centre.dot(n) - SolidExtent(a, n);
-    count = RimPoints(b, n, rim);
-    for (int i = 0; i < count; ++i) {
-        const btScalar s = aPlane - rim[i].dot(n);
-        if (s < reach && BesideSide(a, rim[i])) {
-            out.Add(rim[i], n, s);
-        }
-    }
 }
 
 // A rim point p of one coin against the round side of coin s: false when p lies beyond s's
@@ -178,10 +153,10 @@ bool RimOnSide(const Solid& s, const btVector3& p, btScalar reach, btVector3& on
     return depth < reach;
 }
 
-// Two tilted coins side by side, n from b toward a: the rim points nearest the other coin
-// against its round side, each with the side's own normal there.
-bool TiltedSideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar reach,
-                        Points& out) {
+// Two coins side by side, n from b toward a: the rim points nearest the other coin against
+// its round side, each with the side's own normal there (a side's support plane along n would
+// stand out by up to half a thickness times the tilt between the two).
+bool SideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar reach, Points& out) {
     btVector3 rim[6], onSide, normal;
     btScalar depth;
     bool unknown = false;
@@ -279,7 +254,6 @@ bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifol
         return true;  // apart
     }
     const btVector3 n = d.dot(best.u) > 0 ? -best.u : best.u;  // from b toward a
-    const bool parallel = b.cylinder && btFabs(a.axis[0].dot(b.axis[0])) >= kParallel;
     Points points;
     switch (best.kind) {
         case kFaceOfB:
@@ -294,13 +268,9 @@ bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifol
             }
             break;
         case kSide:
-            if (!parallel) {
-                if (!TiltedSideContacts(a, b, n, reach, points)) {
-                    return false;
-                }
-                break;
+            if (!SideContacts(a, b, n, reach, points)) {
+                return false;
             }
-            SideContacts(a, b, n, reach, points);
             break;
     }
     if (points.count == 0) {
