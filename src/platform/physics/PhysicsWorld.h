@@ -46,15 +46,20 @@ struct WorldImpl;
 //    sleep they creep 115 mm in 10 s). Thresholds 0.25 to 4 made no difference to the stacks.
 //    On a moving field hardly anything can sleep, islands or not: of 300 coins only ~80 are
 //    slower than 0.1 units/s at any moment (the pusher carries or pushes the rest), of 1000
-//    ~50. A stopped pusher lets all 300 sleep (0.5 ms a tick).
+//    ~50. A stopped pusher lets all 300 sleep (0.5-0.8 ms a tick).
 //  - narrow phase: CoinPairAlgorithm.h and CoinContacts.h (Bullet's GJK on every overlapping
 //    coin pair was half of a tick: 3,300 pairs for 300 coins, 860 of them touching; direct
 //    contact points cut a tick's work by a quarter), ContactIslands.h and DriveKinematic in
 //    WorldSync.cpp (Bullet's kinematic bodies wake everything whose bounds touch them, every
 //    step, moving or not).
-//  - where a tick goes now (valgrind, 300 coins): the solver 54 % (its passes 38, setting up
-//    the contacts 13), coin pairs 31 % (GJK on the poses CoinContacts.h leaves to it 11),
-//    this layer's syncing and contact events 5 %.
+//  - where a tick goes now (valgrind, 300 coins; 21.2 G instructions for the run against 28.6
+//    with GJK): the solver 54 % (its passes 38, setting up the contacts 13), coin pairs 31 %
+//    (GJK on the poses CoinContacts.h leaves to it 11), this layer's syncing and events 5 %.
+//    Figures then, 3 runs at once on a loaded machine, 1000 ticks: 100 coins 0.75-1.2 ms
+//    (p99 1.2-1.8), 300 coins 4.9-5.2 ms (p99 6.2-7.8), 987 coins 35 ms (p99 52-54), nothing
+//    below the table, in the pusher or flung; at 1000 coins 2 of 4 other seeds saw 2 coins
+//    pressed into the pusher's front top edge, a box edge under a coin that GJK holds with one
+//    point a step.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
