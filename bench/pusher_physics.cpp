@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <set>
 #include <string>
@@ -190,10 +191,24 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
-double TimedFrame(Engine& engine) {
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Wall time of one tick; `cpuMs` gets the processor time this thread spent in it, which
+// leaves out the time a loaded machine gave to others.
+double TimedFrame(Engine& engine, double* cpuMs = nullptr) {
+    const double c0 = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     engine.Frame(0.02f);  // exactly one 0.02 s tick
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (cpuMs) {
+        *cpuMs = ThreadCpuMs() - c0;
+    }
+    return ms;
 }
 
 class FieldBench {
@@ -220,7 +235,9 @@ public:
                 Fire(t % 20 == 10);  // a shot every 0.2 s, every other one fast
             }
             RetireShots();
-            m_Ms.push_back(TimedFrame(engine));
+            double cpu = 0.0;
+            m_Ms.push_back(TimedFrame(engine, &cpu));
+            m_CpuMs.push_back(cpu);
             const auto& stats = PhysicsWorld::Current()->LastStepStats();
             m_Awake += stats.awakeBodies;
             m_Manifolds += stats.manifolds;
@@ -281,12 +298,20 @@ private:
         return count;
     }
 
-    // One coin per drop stream and tick at most, and only where the drop point is clear (a
-    // coin dropped into another one is a bench fault, not a physics one).
+    // A few coins per tick, taking the three drop streams in turn, and only where the drop
+    // point is clear (a coin dropped into another one is a bench fault, not a physics one).
+    // Three a tick hold 300 coins on the field; past that the front edge takes them as fast
+    // as they come (1000 coins stayed at ~650 live), so bigger fields also rain N / 50 coins
+    // a tick over the whole table.
     void SpawnRound() {
-        for (int stream = 0; stream < 3 && Live() < m_N; ++stream) {
+        const int drops = m_N > 300 ? 3 + m_N / 50 : 3;
+        int live = Live();
+        for (int drop = 0; drop < drops && live < m_N; ++drop) {
+            const int stream = drop;
             glm::vec3 at;
-            if (stream == 0) {  // normal queue
+            if (stream >= 3) {  // rain
+                at = {Uniform(-3.2f, 3.2f), Uniform(4.0f, 6.0f), Uniform(-2.5f, 6.5f)};
+            } else if (stream == 0) {  // normal queue
                 at = {Uniform(-3.3f, 3.3f), 5.7f, -1.7f};
             } else if (stream == 1) {  // special queue
                 at = {Uniform(-3.0f, 3.0f), 7.0f, Uniform(0.0f, 4.5f)};
@@ -314,6 +339,7 @@ private:
             c->GetTransform().SetPosition(at);
             c->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
             c->SetActive(true);
+            ++live;
         }
     }
 
@@ -387,7 +413,11 @@ private:
             m_Asleep += c->GetComponent<RigidBody>()->IsSleeping();
             auto* probe = c->GetComponent<CoinProbe>();
             const float speed = glm::length(c->GetComponent<RigidBody>()->Velocity());
-            if (probe->settled && speed > kFlungSpeed && m_Flung.insert(c).second) {
+            const float spin = glm::length(c->GetComponent<RigidBody>()->AngularVelocity());
+            m_Still += speed < 0.1f && spin < 0.5f;
+            // Up on the field: a coin falling off a high heap past an edge is not flung.
+            if (probe->settled && speed > kFlungSpeed && p.y > kTableTop &&
+                m_Flung.insert(c).second) {
                 Note("flung", tick, c);
             }
             // Below 3 units: a coin up where they are dropped is still falling.
@@ -399,13 +429,16 @@ private:
         const double ticks = m_Options.ticks;
         std::printf(
             "N=%d mean_ms=%.2f p99_ms=%.2f asleep=%.0f below_table=%zu in_pusher=%zu flung=%zu "
-            "missed_shots=%d missed_fast_shots=%d max_ms=%.2f live_mean=%.0f awake_mean=%.0f "
+            "missed_shots=%d missed_fast_shots=%d max_ms=%.2f cpu_mean_ms=%.2f cpu_p99_ms=%.2f "
+            "live_mean=%.0f awake_mean=%.0f "
+            "still_mean=%.0f "
             "pairs_mean=%.0f touching_mean=%.0f fell_front=%d fell_side=%d ticks=%d\n",
             m_N, Mean(m_Ms), Percentile(m_Ms, 0.99), m_Asleep / ticks, m_Below.size(),
             m_Inside.size(), m_Flung.size(), m_Counters.shotsFired - m_Counters.shotsHit,
             m_Counters.fastFired - m_Counters.fastHit, *std::max_element(m_Ms.begin(), m_Ms.end()),
-            m_LiveSum / ticks, m_Awake / ticks, m_Manifolds / ticks, m_Touching / ticks,
-            m_Counters.fellFront, m_Counters.fellSide, m_Options.ticks);
+            Mean(m_CpuMs), Percentile(m_CpuMs, 0.99), m_LiveSum / ticks, m_Awake / ticks,
+            m_Still / ticks, m_Manifolds / ticks, m_Touching / ticks, m_Counters.fellFront,
+            m_Counters.fellSide, m_Options.ticks);
         std::fflush(stdout);
     }
 
@@ -416,9 +449,10 @@ private:
     Collider* m_Target = nullptr;
     GameObject* m_Pusher = nullptr;
     std::vector<GameObject*> m_Coins, m_Shots;
-    std::vector<double> m_Ms;
+    std::vector<double> m_Ms, m_CpuMs;
     std::set<GameObject*> m_Below, m_Inside, m_Flung;
-    double m_Asleep = 0.0, m_Awake = 0.0, m_Manifolds = 0.0, m_Touching = 0.0, m_LiveSum = 0.0;
+    double m_Still = 0.0, m_Asleep = 0.0, m_Awake = 0.0, m_Manifolds = 0.0, m_Touching = 0.0,
+           m_LiveSum = 0.0;
 };
 
 // Ten five-coin stacks laid on a table that nothing moves: they must stand and fall asleep.

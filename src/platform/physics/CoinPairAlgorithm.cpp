@@ -7,50 +7,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include "platform/physics/CoinContacts.h"
+
 namespace engine::physics_detail {
 
 namespace {
-
-struct Solid {
-    bool cylinder = false;
-    btVector3 centre;
-    btVector3 axis[3];  // box: its three axes; cylinder: axis[0] is the cylinder's
-    btVector3 half;     // box: half extents; cylinder: (half height, radius, -)
-};
-
-Solid Describe(const btCollisionShape& s, const btTransform& t) {
-    Solid out;
-    out.centre = t.getOrigin();
-    const btMatrix3x3& basis = t.getBasis();
-    if (s.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
-        const auto& cyl = static_cast<const btCylinderShape&>(s);
-        const int up = cyl.getUpAxis();
-        const btVector3 e = cyl.getHalfExtentsWithMargin();
-        out.cylinder = true;
-        out.axis[0] = basis.getColumn(up);
-        out.half = btVector3(e[up], btMax(e[(up + 1) % 3], e[(up + 2) % 3]), 0);
-    } else {
-        const auto& box = static_cast<const btBoxShape&>(s);
-        for (int k = 0; k < 3; ++k) {
-            out.axis[k] = basis.getColumn(k);
-        }
-        out.half = box.getHalfExtentsWithMargin();
-    }
-    return out;
-}
-
-// Half the width of the solid's shadow on the unit direction u.
-btScalar Extent(const Solid& s, const btVector3& u) {
-    if (s.cylinder) {
-        const btScalar c = btFabs(s.axis[0].dot(u));
-        return s.half[0] * c + s.half[1] * btSqrt(btMax(btScalar(0), btScalar(1) - c * c));
-    }
-    return s.half[0] * btFabs(s.axis[0].dot(u)) + s.half[1] * btFabs(s.axis[1].dot(u)) +
-           s.half[2] * btFabs(s.axis[2].dot(u));
-}
-
 bool Apart(const Solid& a, const Solid& b, const btVector3& d, const btVector3& u, btScalar gap) {
-    return btFabs(d.dot(u)) > Extent(a, u) + Extent(b, u) + gap;
+    return btFabs(d.dot(u)) > SolidExtent(a, u) + SolidExtent(b, u) + gap;
 }
 
 // Across a cylinder's axis, toward the other centre.
@@ -60,12 +23,7 @@ bool ApartAcross(const Solid& c, const Solid& other, const btVector3& d, btScala
     return len2 > btScalar(1e-12) && Apart(c, other, d, across / btSqrt(len2), gap);
 }
 
-}  // namespace
-
-bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform& ta,
-                                  const btCollisionShape& sb, const btTransform& tb, btScalar gap) {
-    const Solid a = Describe(sa, ta);
-    const Solid b = Describe(sb, tb);
+bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
     const btVector3 d = b.centre - a.centre;
     for (const Solid* s : {&a, &b}) {
         const int axes = s->cylinder ? 1 : 3;
@@ -76,6 +34,13 @@ bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform&
         }
     }
     return (a.cylinder && ApartAcross(a, b, d, gap)) || (b.cylinder && ApartAcross(b, a, -d, gap));
+}
+
+}  // namespace
+
+bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform& ta,
+                                  const btCollisionShape& sb, const btTransform& tb, btScalar gap) {
+    return SolidsApart(DescribeSolid(sa, ta), DescribeSolid(sb, tb), gap);
 }
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
@@ -102,9 +67,10 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
+    const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     // Apart by more than Bullet keeps points for: no contact, and none left over.
-    if (Separated(*a->getCollisionShape(), ta, *b->getCollisionShape(), tb,
-                  gContactBreakingThreshold * btScalar(1.5))) {
+    if (SolidsApart(sa, sb, gContactBreakingThreshold * btScalar(1.5))) {
         if (m_Manifold && m_Manifold->getNumContacts() > 0) {
             m_Manifold->clearManifold();
         }
@@ -148,13 +114,22 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
             }
         }
     }
-    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    if (AddCoinContacts(
+            sa, sb,
+            m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold,
+            *out)) {
+        out->refreshContactPoints();
+        m_TestedRelative = relative;
+        m_Tested = true;
+        return;
+    }
+    const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVoronoiSimplexSolver simplex;
-    btGjkPairDetector gjk(sa, sb, &simplex, m_Penetration);
+    btGjkPairDetector gjk(ca, cb, &simplex, m_Penetration);
     gjk.setCachedSeparatingAxis(m_Axis);
     btGjkPairDetector::ClosestPointInput input;
-    const btScalar reach = sa->getMargin() + sb->getMargin() +
+    const btScalar reach = ca->getMargin() + cb->getMargin() +
                            m_Manifold->getContactBreakingThreshold() +
                            out->m_closestPointDistanceThreshold;
     input.m_maximumDistanceSquared = reach * reach;

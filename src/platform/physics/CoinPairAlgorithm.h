@@ -8,7 +8,9 @@
 //  - A touching pair whose relative pose has barely changed since its last full test (coins
 //    in a pile, a coin riding the pusher, a coin on the table) keeps its contact points,
 //    refreshed for the new poses.
-//  - Otherwise GJK, as Bullet's own, but started from the pair's last separating axis.
+//  - Otherwise the coin poses of CoinContacts.h (a coin on a face, parallel coins side by
+//    side) get their points worked out directly, and the rest go to GJK as Bullet's own,
+//    started from the pair's last separating axis.
 // Physics sources only.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>

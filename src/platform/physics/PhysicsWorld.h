@@ -31,20 +31,35 @@ struct WorldImpl;
 //    lost 15-23 of their 50 coins (off by > 0.2 or tilted > 10 degrees within 10 s) whatever
 //    the margin, and 300 pushed coins sank into the table (47) or the pusher (16). With two
 //    nothing toppled or sank; three settled stacks a little tighter (sink 2.3 mm against
-//    3.0 mm) for a third more time per tick.
+//    3.0 mm) for a third more time per tick. With the coins' own contact points
+//    (CoinContacts.h) one substep held 300 coins at 20 passes and cost a fifth less, but 1000
+//    coins still sank into the table (5-31) and the pusher (10-22) at 20 to 50 passes.
 //  - coins are Bullet cylinders with the margin set to 0.04 (CylinderCollider). Bullet would
 //    cut it to 0.01; at two substeps every margin from 0.01 to 0.06 kept the stacks up here,
 //    0.04 is the prototype's most robust choice in a moving pile.
 //  - solver iterations: the game's count (6 or 4) times kBulletPassesPerIteration (2). At 6
 //    passes ~650 coins pushed coins' centres below the table top (24 over 500 ticks), at 12
-//    one, and 300 coins cost the same within noise.
+//    one. With CoinContacts.h, 1000 coins sank at 8 passes (1 below the table, 2 into the
+//    pusher) and at 6 (5 and 5), not at 12; 8 passes would save 8 % of a tick.
 //  - sleep: the game's threshold of 1 (energy per unit mass) gives 1.41 units/s, and for a
 //    coin 4.45 rad/s; 0.4 s of calm. Stacks laid on a still table sleep after 0.42 s (without
 //    sleep they creep 115 mm in 10 s). Thresholds 0.25 to 4 made no difference to the stacks.
-//  - narrow phase: see CoinPairAlgorithm.h (Bullet's GJK on every overlapping coin pair was
-//    half of a tick: 3,300 pairs for 300 coins, 860 of them touching), ContactIslands.h and
-//    DriveKinematic in WorldSync.cpp (Bullet's kinematic bodies wake everything whose bounds
-//    touch them, every step, moving or not).
+//    On a moving field hardly anything can sleep, islands or not: of 300 coins only ~80 are
+//    slower than 0.1 units/s at any moment (the pusher carries or pushes the rest), of 1000
+//    ~50. A stopped pusher lets all 300 sleep (0.5-0.8 ms a tick).
+//  - narrow phase: CoinPairAlgorithm.h and CoinContacts.h (Bullet's GJK on every overlapping
+//    coin pair was half of a tick: 3,300 pairs for 300 coins, 860 of them touching; direct
+//    contact points cut a tick's work by a quarter), ContactIslands.h and DriveKinematic in
+//    WorldSync.cpp (Bullet's kinematic bodies wake everything whose bounds touch them, every
+//    step, moving or not).
+//  - where a tick goes now (valgrind, 300 coins; 21.2 G instructions for the run against 28.6
+//    with GJK): the solver 54 % (its passes 38, setting up the contacts 13), coin pairs 31 %
+//    (GJK on the poses CoinContacts.h leaves to it 11), this layer's syncing and events 5 %.
+//    Figures then, 3 runs at once on a loaded machine, 1000 ticks: 100 coins 0.75-1.2 ms
+//    (p99 1.2-1.8), 300 coins 4.9-5.2 ms (p99 6.2-7.8), 987 coins 35 ms (p99 52-54), nothing
+//    below the table, in the pusher or flung; at 1000 coins 2 of 4 other seeds saw 2 coins
+//    pressed into the pusher's front top edge, a box edge under a coin that GJK holds with one
+//    point a step.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

@@ -1,0 +1,290 @@
+#include "platform/physics/CoinContacts.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+
+namespace engine::physics_detail {
+namespace {
+
+// Axes closer than this (cosine, about 10 degrees) count as parallel: stacked coins meet
+// face to face.
+constexpr btScalar kParallel = btScalar(0.985);
+// Tilted less than this (sine, about 3 degrees) a coin lies flat on a face: four fixed rim
+// points. Up to kNearlyFlat (10 degrees) those join its lowest points, so a coin settling flat
+// already holds the points it will rest on.
+constexpr btScalar kFlat = btScalar(0.05);
+constexpr btScalar kNearlyFlat = btScalar(0.17);
+// A face wins over a side this close to it: a coin on a coin's rim lies on its face.
+constexpr btScalar kFaceBias = btScalar(0.001);
+// A rim point this deep but beside the face it was tested against touches something else
+// (the face's edge): not a pose this file knows.
+constexpr btScalar kDeepBeside = btScalar(0.005);
+// Rim points this close outside a coin's disc still lie on it (stacked coins' rims meet).
+constexpr btScalar kRimTolerance = btScalar(0.005);
+
+struct Point {
+    btVector3 onB, normalOnB;
+    btScalar depth;
+};
+
+struct Points {
+    Point at[12];
+    int count = 0;
+    void Add(const btVector3& onB, const btVector3& normalOnB, btScalar depth) {
+        if (count < 12) {
+            at[count++] = {onB, normalOnB, depth};
+        }
+    }
+};
+
+// The rim points of coin c furthest along `toward`: the lowest point of each rim, and, when
+// the coin is nearly flat to that direction, four fixed points of the facing rim.
+int RimPoints(const Solid& c, const btVector3& toward, btVector3* out) {
+    const btVector3& a = c.axis[0];
+    const btScalar along = a.dot(toward);
+    const btVector3 perp = toward - a * along;
+    const btScalar perpLength = perp.length();
+    const btScalar h = c.half[0], r = c.half[1];
+    int n = 0;
+    if (perpLength >= kFlat) {
+        const btVector3 radial = perp * (r / perpLength);
+        out[n++] = c.centre + a * h + radial;
+        out[n++] = c.centre - a * h + radial;
+    }
+    if (perpLength < kNearlyFlat) {
+        const btVector3 face = c.centre + a * (along > 0 ? h : -h);
+        out[n++] = face + c.axis[1] * r;
+        out[n++] = face - c.axis[1] * r;
+        out[n++] = face + c.axis[2] * r;
+        out[n++] = face - c.axis[2] * r;
+    }
+    return n;
+}
+
+// Whether p lies over the face of s with normal n: inside its rectangle, or its disc.
+bool OverFace(const Solid& s, const btVector3& n, const btVector3& p) {
+    const btVector3 q = p - s.centre;
+    if (s.cylinder) {
+        const btVector3 radial = q - s.axis[0] * s.axis[0].dot(q);
+        const btScalar r = s.half[1] + kRimTolerance;
+        return radial.length2() <= r * r;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (btFabs(s.axis[k].dot(n)) < btScalar(0.5) && btFabs(s.axis[k].dot(q)) > s.half[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The face of f with outward normal n (toward o) against o's rim; two parallel coins also
+// meet with f's rim on o's own face (the lens where two stacked coins overlap).
+bool FaceContacts(const Solid& f, const Solid& o, const btVector3& n, bool fIsB, btScalar reach,
+                  Points& out) {
+    btVector3 rim[6];
+    const btScalar facePlane = f.centre.dot(n) + SolidExtent(f, n);
+    int count = RimPoints(o, -n, rim);
+    int over = 0;
+    for (int i = 0; i < count; ++i) {
+        const btScalar s = rim[i].dot(n) - facePlane;
+        if (s >= reach) {
+            continue;
+        }
+        if (!OverFace(f, n, rim[i])) {
+            if (s < -kDeepBeside) {
+                return false;
+            }
+            continue;
+        }
+        ++over;
+        if (fIsB) {
+            out.Add(rim[i] - n * s, n, s);
+        } else {
+            out.Add(rim[i], -n, s);
+        }
+    }
+    if (!f.cylinder || !o.cylinder || over >= 3 || btFabs(f.axis[0].dot(o.axis[0])) < kParallel) {
+        return true;
+    }
+    // o's own face toward f, outward normal m: not n, the two are up to kParallel apart.
+    const btVector3 m = o.axis[0].dot(n) < 0 ? o.axis[0] : -o.axis[0];
+    const btScalar otherPlane = o.centre.dot(m) + o.half[0];
+    count = RimPoints(f, -m, rim);
+    for (int i = 0; i < count; ++i) {
+        const btScalar s = rim[i].dot(m) - otherPlane;
+        if (s >= reach) {
+            continue;
+        }
+        if (!OverFace(o, m, rim[i])) {
+            if (s < -kDeepBeside) {
+                return false;
+            }
+            continue;
+        }
+        if (fIsB) {
+            out.Add(rim[i], -m, s);
+        } else {
+            out.Add(rim[i] - m * s, m, s);
+        }
+    }
+    return true;
+}
+
+// A rim point p of one coin against the round side of coin s: false when p lies beyond s's
+// faces (near a face it touches that, not the side: not a pose this file knows).
+bool RimOnSide(const Solid& s, const btVector3& p, btScalar reach, btVector3& onSide,
+               btVector3& normal, btScalar& depth, bool& unknown) {
+    const btVector3 q = p - s.centre;
+    const btScalar y = s.axis[0].dot(q);
+    const btVector3 radial = q - s.axis[0] * y;
+    const btScalar length = radial.length();
+    if (btFabs(y) > s.half[0]) {
+        unknown = unknown || (length < s.half[1] && btFabs(y) - s.half[0] < reach);
+        return false;
+    }
+    if (length < btScalar(1e-6)) {
+        unknown = true;
+        return false;
+    }
+    normal = radial / length;
+    depth = length - s.half[1];
+    onSide = s.centre + s.axis[0] * y + normal * s.half[1];
+    return depth < reach;
+}
+
+// Two coins side by side, n from b toward a: the rim points nearest the other coin against
+// its round side, each with the side's own normal there (a side's support plane along n would
+// stand out by up to half a thickness times the tilt between the two).
+bool SideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar reach, Points& out) {
+    btVector3 rim[6], onSide, normal;
+    btScalar depth;
+    bool unknown = false;
+    int count = RimPoints(a, -n, rim);
+    for (int i = 0; i < count; ++i) {
+        if (RimOnSide(b, rim[i], reach, onSide, normal, depth, unknown)) {
+            out.Add(onSide, normal, depth);
+        }
+    }
+    count = RimPoints(b, n, rim);
+    for (int i = 0; i < count; ++i) {
+        if (RimOnSide(a, rim[i], reach, onSide, normal, depth, unknown)) {
+            out.Add(rim[i], -normal, depth);
+        }
+    }
+    return !unknown;
+}
+
+}  // namespace
+
+Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
+    Solid out;
+    out.centre = t.getOrigin();
+    const btMatrix3x3& basis = t.getBasis();
+    if (s.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
+        const auto& cyl = static_cast<const btCylinderShape&>(s);
+        const int up = cyl.getUpAxis();
+        const btVector3 e = cyl.getHalfExtentsWithMargin();
+        const int i = (up + 1) % 3, j = (up + 2) % 3;
+        out.cylinder = true;
+        out.axis[0] = basis.getColumn(up);
+        out.axis[1] = basis.getColumn(i);
+        out.axis[2] = basis.getColumn(j);
+        out.half = btVector3(e[up], btMax(e[i], e[j]), 0);
+        out.round = btFabs(e[i] - e[j]) <= btScalar(1e-4) * btMax(e[i], e[j]);
+    } else {
+        const auto& box = static_cast<const btBoxShape&>(s);
+        for (int k = 0; k < 3; ++k) {
+            out.axis[k] = basis.getColumn(k);
+        }
+        out.half = box.getHalfExtentsWithMargin();
+    }
+    return out;
+}
+
+btScalar SolidExtent(const Solid& s, const btVector3& u) {
+    if (s.cylinder) {
+        const btScalar c = btFabs(s.axis[0].dot(u));
+        return s.half[0] * c + s.half[1] * btSqrt(btMax(btScalar(0), btScalar(1) - c * c));
+    }
+    return s.half[0] * btFabs(s.axis[0].dot(u)) + s.half[1] * btFabs(s.axis[1].dot(u)) +
+           s.half[2] * btFabs(s.axis[2].dot(u));
+}
+
+bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifoldResult& out) {
+    // Work with a as the coin; b may be a coin or a box.
+    const bool swapped = !a0.cylinder;
+    const Solid& a = swapped ? b0 : a0;
+    const Solid& b = swapped ? a0 : b0;
+    if (!a.cylinder || !a.round || (b.cylinder && !b.round)) {
+        return false;
+    }
+    enum Kind { kFaceOfA, kFaceOfB, kSide };
+    struct Axis {
+        btScalar score = -BT_LARGE_FLOAT;  // separation, faces a little favoured
+        btScalar separation = 0;
+        btVector3 u{0, 0, 0};
+        Kind kind = kSide;
+    } best;
+    const btVector3 d = b.centre - a.centre;
+    auto consider = [&](const btVector3& u, Kind kind) {
+        const btScalar sep = btFabs(d.dot(u)) - SolidExtent(a, u) - SolidExtent(b, u);
+        const btScalar score = kind == kSide ? sep : sep + kFaceBias;
+        if (score > best.score) {
+            best = {score, sep, u, kind};
+        }
+    };
+    if (b.cylinder) {
+        consider(a.axis[0], kFaceOfA);
+        consider(b.axis[0], kFaceOfB);
+        for (const Solid* c : {&a, &b}) {
+            const btVector3 across = d - c->axis[0] * c->axis[0].dot(d);
+            if (across.length2() > btScalar(1e-8)) {
+                consider(across.normalized(), kSide);
+            }
+        }
+    } else {
+        // The box's faces first: a coin lying on a box lies on the box's face.
+        for (int k = 0; k < 3; ++k) {
+            consider(b.axis[k], kFaceOfB);
+        }
+        consider(a.axis[0], kFaceOfA);
+    }
+    if (best.separation >= reach) {
+        return true;  // apart
+    }
+    const btVector3 n = d.dot(best.u) > 0 ? -best.u : best.u;  // from b toward a
+    Points points;
+    switch (best.kind) {
+        case kFaceOfB:
+            if (!FaceContacts(b, a, n, true, reach, points)) {
+                return false;
+            }
+            break;
+        case kFaceOfA:
+            // A box's edge or corner in a coin's face: GJK's.
+            if (!b.cylinder || !FaceContacts(a, b, -n, false, reach, points)) {
+                return false;
+            }
+            break;
+        case kSide:
+            if (!SideContacts(a, b, n, reach, points)) {
+                return false;
+            }
+            break;
+    }
+    if (points.count == 0) {
+        return false;  // within reach, yet no rim point is: some other feature is closest
+    }
+    for (int i = 0; i < points.count; ++i) {
+        const Point& p = points.at[i];
+        if (swapped) {
+            out.addContactPoint(-p.normalOnB, p.onB + p.normalOnB * p.depth, p.depth);
+        } else {
+            out.addContactPoint(p.normalOnB, p.onB, p.depth);
+        }
+    }
+    return true;
+}
+
+}  // namespace engine::physics_detail

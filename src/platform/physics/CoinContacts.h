@@ -1,0 +1,38 @@
+#pragma once
+// Contact points of a coin against a coin or a box, worked out from the shapes directly for the
+// poses a pile is made of: a coin lying on a face (the table, the pusher, another coin), a coin
+// leaning with its rim on a face, two coins side by side (rim against round side). The normal
+// is the separating axis of least overlap (the faces' normals, the line between two coins'
+// axes; for tilted neighbours the side's own normal at each point); the points are the rim
+// points that reach the face or side, clipped to it. A flat coin gets four points at once,
+// always the same four of its rim, so it lies still and keeps its warm-started impulses, where
+// GJK found one point a step and let the coin rock (the pusher bench: GJK was a third of a
+// tick and no coin on a moving field ever slept).
+// Poses it does not know (a box edge in a coin's face, a rim reaching past a face's edge, rim
+// on rim) are left to GJK. Physics sources only.
+#include "platform/physics/BulletMath.h"
+
+class btManifoldResult;
+
+namespace engine::physics_detail {
+
+// A box or a cylinder (a coin) in world space.
+struct Solid {
+    bool cylinder = false;
+    btVector3 centre;
+    // Box: its three axes. Cylinder: axis[0] is its axis, axis[1] and axis[2] span its faces.
+    btVector3 axis[3];
+    btVector3 half;     // box: half extents; cylinder: (half height, radius, -)
+    bool round = true;  // cylinder: both radii the same (not squashed by a scale)
+};
+
+Solid DescribeSolid(const btCollisionShape& s, const btTransform& t);
+// Half the width of the solid's shadow on the unit direction u.
+btScalar SolidExtent(const Solid& s, const btVector3& u);
+
+// Adds the contact points of a and b (at least one a cylinder) within `reach` to `out`, in
+// Bullet's terms (normal on b toward a, point on b). False: a pose it does not know; nothing
+// was added.
+bool AddCoinContacts(const Solid& a, const Solid& b, btScalar reach, btManifoldResult& out);
+
+}  // namespace engine::physics_detail
