@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/ShapeCache.h"
+#include "platform/physics/SolverRows.h"
 
 namespace engine::physics_detail {
 
@@ -119,7 +120,7 @@ struct WorldImpl {
     btGjkEpaPenetrationDepthSolver penetrationSolver;
     CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    FastRowSolver solver;
     PusherDynamicsWorld world;
     LayerPairFilter filter;
     ShapeCache shapes;

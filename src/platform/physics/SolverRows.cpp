@@ -1,0 +1,104 @@
+#include "platform/physics/SolverRows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::physics_detail {
+
+#if defined(__SSE2__)
+namespace {
+
+// btVector3 keeps a fourth float that Bullet's scalar build never reads and need not clear;
+// every sum and update here drops that lane.
+inline __m128 Xyz(__m128 v) {
+    return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+}
+
+// Unaligned: Bullet's fixed body need not sit on 16 bytes.
+inline __m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);
+}
+
+inline float HorizontalSum(__m128 v) {
+    const __m128 pairs = _mm_add_ps(v, _mm_movehl_ps(v, v));
+    return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+
+// The row's velocity error along its normal, from both bodies' velocity changes so far.
+inline float RowVelocity(const btSolverBody& a, const btSolverBody& b,
+                         const btSolverConstraint& c) {
+    __m128 sum = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity)));
+    return HorizontalSum(Xyz(sum));
+}
+
+inline void ApplyImpulse(btSolverBody& body, const btVector3& normal,
+                         const btVector3& angularComponent, float impulse) {
+    if (!body.m_originalBody) {
+        return;  // the fixed body
+    }
+    const __m128 j = _mm_set1_ps(impulse);
+    const __m128 lin = _mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)),
+                                  _mm_mul_ps(j, Load(body.m_linearFactor)));
+    const __m128 ang =
+        _mm_mul_ps(Load(angularComponent), _mm_mul_ps(j, Load(body.m_angularFactor)));
+    _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats,
+                  _mm_add_ps(Load(body.m_deltaLinearVelocity), Xyz(lin)));
+    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
+                  _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
+}
+
+}  // namespace
+
+btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta =
+        c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return delta * (btScalar(1) / c.m_jacDiagABInv);
+}
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta =
+        c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return delta * (btScalar(1) / c.m_jacDiagABInv);
+}
+
+#endif
+
+btScalar FastRowSolver::solveGroupCacheFriendlySetup(
+    btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+    btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+    btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+#if defined(__SSE2__)
+    m_resolveSingleConstraintRowGeneric = &SolveRowGeneric;
+    m_resolveSingleConstraintRowLowerLimit = &SolveRowLowerLimit;
+#endif
+    return result;
+}
+
+}  // namespace engine::physics_detail
