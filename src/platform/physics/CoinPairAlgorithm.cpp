@@ -25,6 +25,15 @@ bool ApartAcross(const Solid& c, const Solid& other, const btVector3& d, btScala
 
 bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
     const btVector3 d = b.centre - a.centre;
+    // Two coins further apart than their bounding spheres: most apart pairs, for the price of
+    // one axis.
+    if (a.cylinder && b.cylinder) {
+        const btScalar reach = btSqrt(a.half[0] * a.half[0] + a.half[1] * a.half[1]) +
+                               btSqrt(b.half[0] * b.half[0] + b.half[1] * b.half[1]) + gap;
+        if (d.length2() > reach * reach) {
+            return true;
+        }
+    }
     for (const Solid* s : {&a, &b}) {
         const int axes = s->cylinder ? 1 : 3;
         for (int k = 0; k < axes; ++k) {

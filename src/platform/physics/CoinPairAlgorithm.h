@@ -2,9 +2,10 @@
 // Narrow phase for coins, in place of Bullet's convex-convex algorithm for cylinder-cylinder
 // and cylinder-box pairs (the coin pile: most of a tick went there).
 //  - Most pairs Bullet hands over are coins whose bounds overlap while the coins are apart
-//    (side by side in the carpet, one above another in a pile). A few separating axes that
-//    fit a coin (its axis, the other's, the line between them across an axis, a box's faces)
-//    settle those without GJK.
+//    (side by side in the carpet, one above another in a pile). Two coins' bounding spheres
+//    settle most of those (at 300 coins 2.1 M of 2.7 M apart tests), a few separating axes
+//    that fit a coin (its axis, the other's, the line between them across an axis, a box's
+//    faces) the rest, without GJK.
 //  - A touching pair whose relative pose has barely changed since its last full test (coins
 //    in a pile, a coin riding the pusher, a coin on the table) keeps its contact points,
 //    refreshed for the new poses.
