@@ -35,6 +35,13 @@ void Fill(btSolverBody& b, std::mt19937& rng, btRigidBody* original, float w) {
     b.m_linearFactor = Random(rng, w);
     b.m_invMass = Random(rng, w);
     b.m_originalBody = original;
+    // Not read by a row; set so the copies below copy nothing undefined.
+    b.m_worldTransform.setIdentity();
+    for (btVector3* v :
+         {&b.m_pushVelocity, &b.m_turnVelocity, &b.m_linearVelocity, &b.m_angularVelocity,
+          &b.m_externalForceImpulse, &b.m_externalTorqueImpulse}) {
+        v->setZero();
+    }
 }
 
 void Fill(btSolverConstraint& c, std::mt19937& rng, float w) {
@@ -72,7 +79,7 @@ TEST(SolverRows, MatchBulletsScalarRows) {
         // garbage in the fourth lanes.
         const float w = i % 3 == 0 ? nan : 0.0f;
         btSolverBody a0, b0;
-        btSolverConstraint c0;
+        btSolverConstraint c0{};
         Fill(a0, rng, &body, w);
         Fill(b0, rng, i % 5 == 0 ? nullptr : &body, w);
         Fill(c0, rng, w);
