@@ -65,11 +65,11 @@ struct WorldImpl;
 //    (CoinPairAlgorithm.h), the run above takes 19.1 G instructions against 21.5 G (the rows
 //    3.5 against 5.7). Interleaved with the build before on the same core of a noisy VM
 //    (several runs at once): 300 coins 10.8 ms against 12.1 (12 pairs of 500 ticks, ratio
-//    0.91, 0.68-1.24 a pair; p99 14.9 against 19.0), 1000 coins 0.87 and 0.92 (2 pairs of 200
-//    ticks). Stacks the same to the tenth of a millimetre. Solver mode flags (friction
-//    direction caching, two friction directions, interleaving, cache friendly), split impulse
-//    off, full warm starting and Bullet's NNCG solver (6 to 12 passes) were within the noise
-//    or slower; caching with velocity-independent friction directions pressed a coin into
+//    0.91, 0.68-1.24 a pair; p99 14.9 against 19.0), 1000 coins 0.91 (7 pairs of 200 ticks
+//    on three seeds, 0.76-1.06 a pair). Stacks the same to the tenth of a millimetre. Solver mode
+//    flags (friction direction caching, two friction directions, interleaving, cache friendly),
+//    split impulse off, full warm starting and Bullet's NNCG solver (6 to 12 passes) were within
+//    the noise or slower; caching with velocity-independent friction directions pressed a coin into
 //    the pusher at 300 coins.
 //    At 1000 coins, 1000 ticks, the counters of sunk, pressed and flung coins are chaotic with
 //    the seed, before and after: 14 seeds saw 13 such coins in 6 runs before, 15 in 8 after.
