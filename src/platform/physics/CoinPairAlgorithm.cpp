@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
@@ -23,16 +24,33 @@ bool ApartAcross(const Solid& c, const Solid& other, const btVector3& d, btScala
     return len2 > btScalar(1e-12) && Apart(c, other, d, across / btSqrt(len2), gap);
 }
 
+// Apart by more than Bullet keeps points for.
+const btScalar kApartGap = gContactBreakingThreshold * btScalar(1.5);
+
+btScalar SphereRadius(const btVector3& half) {
+    return btSqrt(half[0] * half[0] + half[1] * half[1]);
+}
+
+// Two coins further apart than their bounding spheres: most apart pairs, for the price of
+// one axis.
+bool SpheresApart(const btVector3& ca, btScalar ra, const btVector3& cb, btScalar rb,
+                  btScalar gap) {
+    const btScalar reach = ra + rb + gap;
+    return (cb - ca).length2() > reach * reach;
+}
+
+// A coin's half height and radius with its margin, as DescribeSolid gives them.
+btScalar CoinSphereRadius(const btCylinderShape& cyl) {
+    const int up = cyl.getUpAxis();
+    const btVector3 e = cyl.getHalfExtentsWithMargin();
+    return SphereRadius(btVector3(e[up], btMax(e[(up + 1) % 3], e[(up + 2) % 3]), 0));
+}
+
 bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
     const btVector3 d = b.centre - a.centre;
-    // Two coins further apart than their bounding spheres: most apart pairs, for the price of
-    // one axis.
-    if (a.cylinder && b.cylinder) {
-        const btScalar reach = btSqrt(a.half[0] * a.half[0] + a.half[1] * a.half[1]) +
-                               btSqrt(b.half[0] * b.half[0] + b.half[1] * b.half[1]) + gap;
-        if (d.length2() > reach * reach) {
-            return true;
-        }
+    if (a.cylinder && b.cylinder &&
+        SpheresApart(a.centre, SphereRadius(a.half), b.centre, SphereRadius(b.half), gap)) {
+        return true;
     }
     for (const Solid* s : {&a, &b}) {
         const int axes = s->cylinder ? 1 : 3;
@@ -71,6 +89,36 @@ void CoinPairAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
     }
 }
 
+// No contact, and none left over.
+void CoinPairAlgorithm::Apart() {
+    if (m_Manifold && m_Manifold->getNumContacts() > 0) {
+        m_Manifold->clearManifold();
+    }
+    m_Tested = false;
+}
+
+void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (s0->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
+        s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
+        SpheresApart(o0->getWorldTransform().getOrigin(),
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s0)),
+                     o1->getWorldTransform().getOrigin(),
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s1)), kApartGap)) {
+        // What the algorithm would have done, had Bullet called it: a pair Bullet leaves
+        // alone (both asleep) keeps its state.
+        if (pair.m_algorithm && dispatcher.needsCollision(o0, o1)) {
+            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Apart();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
@@ -78,12 +126,8 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const btTransform& tb = b->getWorldTransform();
     const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
     const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
-    // Apart by more than Bullet keeps points for: no contact, and none left over.
-    if (SolidsApart(sa, sb, gContactBreakingThreshold * btScalar(1.5))) {
-        if (m_Manifold && m_Manifold->getNumContacts() > 0) {
-            m_Manifold->clearManifold();
-        }
-        m_Tested = false;
+    if (SolidsApart(sa, sb, kApartGap)) {
+        Apart();
         return;
     }
     if (!m_Manifold) {

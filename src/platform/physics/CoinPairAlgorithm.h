@@ -14,6 +14,7 @@
 //    started from the pair's last separating axis.
 // Physics sources only.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 #include "platform/physics/BulletMath.h"
@@ -50,12 +51,19 @@ public:
         btConvexPenetrationDepthSolver* m_Penetration;
     };
 
+    // The dispatcher's near callback: two coins apart by their bounding spheres are settled
+    // before Bullet wraps them and calls the algorithm (most pairs of a pile, every substep).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
     // True when a separating axis shows the two shapes (cylinders or boxes) further apart
     // than `gap`. False says nothing.
     static bool Separated(const btCollisionShape& sa, const btTransform& ta,
                           const btCollisionShape& sb, const btTransform& tb, btScalar gap);
 
 private:
+    void Apart();
+
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;
     btConvexPenetrationDepthSolver* m_Penetration;

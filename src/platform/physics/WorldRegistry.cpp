@@ -57,6 +57,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o)
                                            &coinPairs);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
                                            &coinPairs);
+    dispatcher.setNearCallback(&CoinPairAlgorithm::NearCallback);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping coins keep their bounds; what moves by code updates its own (Sync).
     world.setForceUpdateAllAabbs(false);
