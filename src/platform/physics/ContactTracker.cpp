@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -52,11 +53,7 @@ void ForEachBehaviour(GameObject* g, F&& call) {
 }  // namespace
 
 void ContactTracker::BeginTick() {
-    m_Current.clear();
-}
-
-bool ContactTracker::WasTouching(const PairKey& key) const {
-    return std::binary_search(m_Previous.begin(), m_Previous.end(), key);
+    m_Current.Clear();
 }
 
 ContactTracker::Event* ContactTracker::PendingEvent(const PairKey& key) {
@@ -101,8 +98,12 @@ void ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifol
                            int end) {
     bool swapped = false;
     const PairKey key = MakeKey(c0, c1, swapped);
-    if (WasTouching(key)) {
-        m_Current.push_back(key);
+    // Touching in an earlier substep of this tick: counted, and its event (if new) is out.
+    if (m_Current.Contains(key)) {
+        return;
+    }
+    if (m_Previous.Contains(key)) {
+        m_Current.Insert(key);
         return;
     }
     bool touching = false;
@@ -112,7 +113,7 @@ void ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifol
     if (!touching) {
         return;
     }
-    m_Current.push_back(key);
+    m_Current.Insert(key);
     if (PendingEvent(key)) {
         return;
     }
@@ -137,8 +138,7 @@ void ContactTracker::AddSweepHit(Collider& mover, Collider& other, const glm::ve
                                  const glm::vec3& normalTowardMover) {
     bool swapped = false;
     const PairKey key = MakeKey(mover, other, swapped);
-    m_Current.push_back(key);
-    if (WasTouching(key) || PendingEvent(key)) {
+    if (!m_Current.Insert(key) || m_Previous.Contains(key) || PendingEvent(key)) {
         return;
     }
     Event e;
@@ -153,10 +153,8 @@ void ContactTracker::AddSweepHit(Collider& mover, Collider& other, const glm::ve
 }
 
 int ContactTracker::EndTick() {
-    std::sort(m_Current.begin(), m_Current.end());
-    m_Current.erase(std::unique(m_Current.begin(), m_Current.end()), m_Current.end());
-    m_Previous.swap(m_Current);
-    m_Current.clear();
+    std::swap(m_Previous, m_Current);
+    m_Current.Clear();
     std::sort(m_Events.begin(), m_Events.end(),
               [](const Event& x, const Event& y) { return x.key < y.key; });
     return static_cast<int>(m_Events.size());
@@ -205,8 +203,8 @@ void ContactTracker::Deliver() {
 }
 
 void ContactTracker::Clear() {
-    m_Previous.clear();
-    m_Current.clear();
+    m_Previous.Clear();
+    m_Current.Clear();
     m_Events.clear();
 }
 

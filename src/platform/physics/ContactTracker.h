@@ -10,6 +10,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/PairSet.h"
 
 namespace engine {
 class Collider;
@@ -18,13 +19,6 @@ class Collider;
 namespace engine::physics_detail {
 
 struct WorldImpl;
-
-struct PairKey {
-    uint64_t a = 0, b = 0;    // instance ids, a < b
-    uint32_t ga = 0, gb = 0;  // registration generations: a collider that left and came back
-                              // touches anew
-    auto operator<=>(const PairKey&) const = default;
-};
 
 class ContactTracker {
 public:
@@ -58,12 +52,11 @@ private:
         glm::vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
-    bool WasTouching(const PairKey& key) const;
     Event* PendingEvent(const PairKey& key);
     void Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
 
-    std::vector<PairKey> m_Previous;  // sorted
-    std::vector<PairKey> m_Current;
+    PairSet m_Previous;  // touching at the end of the previous tick
+    PairSet m_Current;
     std::vector<Event> m_Events;
     std::vector<Event> m_Delivering;
 };
