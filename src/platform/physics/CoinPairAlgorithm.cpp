@@ -39,11 +39,13 @@ bool SpheresApart(const btVector3& ca, btScalar ra, const btVector3& cb, btScala
     return (cb - ca).length2() > reach * reach;
 }
 
-// A coin's half height and radius with its margin, as DescribeSolid gives them.
+// A coin's half height and radius with its margin, as DescribeSolid gives them, without its
+// virtual calls.
 btScalar CoinSphereRadius(const btCylinderShape& cyl) {
     const int up = cyl.getUpAxis();
-    const btVector3 e = cyl.getHalfExtentsWithMargin();
-    return SphereRadius(btVector3(e[up], btMax(e[(up + 1) % 3], e[(up + 2) % 3]), 0));
+    const btVector3& e = cyl.getHalfExtentsWithoutMargin();
+    const btScalar m = cyl.getMarginNV();
+    return SphereRadius(btVector3(e[up] + m, btMax(e[(up + 1) % 3] + m, e[(up + 2) % 3] + m), 0));
 }
 
 bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
