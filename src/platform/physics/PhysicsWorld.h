@@ -73,6 +73,18 @@ struct WorldImpl;
 //    the pusher at 300 coins.
 //    At 1000 coins, 1000 ticks, the counters of sunk, pressed and flung coins are chaotic with
 //    the seed, before and after: 14 seeds saw 13 such coins in 6 runs before, 15 in 8 after.
+//  - per pair and per manifold: at 1000 coins four of five pairs Bullet hands over are coins
+//    apart by their bounding spheres, so the near callback settles those before Bullet wraps
+//    them (CoinPairAlgorithm::NearCallback), and the tick's touching pairs sit in a hash set
+//    (PairSet.h) instead of a sorted list searched for every manifold. The simulation is the
+//    same to the bit (every counter of the bench unchanged); interleaved on one core of a
+//    noisy VM, 300 coins 4.19-4.40 ms against 4.35-4.69 (ratio about 0.95), 1000 coins 27.1-27.3
+//    against 30.1-30.6 (about 0.90). Broadphase settings (deferred collide, velocity
+//    prediction, the tree's margin 0 to 0.05) and trying a coin's other axes before GJK were
+//    within the noise or made piles sink.
+//    Where the 1000-coin faults come from (default seed): coins under the heap the pusher
+//    carries are pressed 6-13 cm into its top while holding four contact points each; twelve
+//    passes do not carry that heap (a solver limit, not a missed contact).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
