@@ -9,14 +9,20 @@ namespace {
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCollector(WorldImpl& world, const btCollisionObject* self, const RigidBody* body)
-        : m_World(world), m_Self(self), m_Body(body) {}
+    // A solid body's sweep is only there for the triggers on its way (solids are Bullet's):
+    // it skips the solids' narrow tests.
+    SweepCollector(WorldImpl& world, const btCollisionObject* self, const RigidBody* body,
+                   bool triggersOnly)
+        : m_World(world), m_Self(self), m_Body(body), m_TriggersOnly(triggersOnly) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ConvexResultCallback::needsCollision(proxy)) {
             return false;
         }
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (m_TriggersOnly && !(obj->getUserIndex2() & kPairTrigger)) {
+            return false;
+        }
         return obj != m_Self && m_World.BodyOf(obj) != m_Body;
     }
 
@@ -43,6 +49,7 @@ private:
     WorldImpl& m_World;
     const btCollisionObject* m_Self;
     const RigidBody* m_Body;
+    bool m_TriggersOnly;
 };
 
 }  // namespace
@@ -60,11 +67,11 @@ void WorldImpl::SweepFastBody(RigidBody& b, float h) {
     const btConvexShape* shape = rb.getCollisionShape()->isConvex()
                                      ? static_cast<const btConvexShape*>(rb.getCollisionShape())
                                      : &sphere;
-    SweepCollector collector(*this, &rb, &b);
+    const bool selfTrigger = rb.getUserIndex2() & kPairTrigger;
+    SweepCollector collector(*this, &rb, &b, !selfTrigger);
     collector.m_collisionFilterGroup = rb.getBroadphaseHandle()->m_collisionFilterGroup;
     collector.m_collisionFilterMask = rb.getBroadphaseHandle()->m_collisionFilterMask;
     world.convexSweepTest(shape, from, to, collector, 0.0f);
-    const bool selfTrigger = rb.getUserIndex2() & kPairTrigger;
     Collider* self = st.shapeColliders[0];
     for (const auto& hit : collector.hits) {
         Collider* other = ColliderOf(hit.object, hit.child);
