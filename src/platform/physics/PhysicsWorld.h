@@ -79,12 +79,13 @@ struct WorldImpl;
 //    (PairSet.h) instead of a sorted list searched for every manifold. The simulation is the
 //    same to the bit (every counter of the bench unchanged); interleaved on one core of a
 //    noisy VM, 300 coins 4.19-4.40 ms against 4.35-4.69 (ratio about 0.95), 1000 coins 27.1-27.3
-//    against 30.1-30.6 (about 0.90). Broadphase settings (deferred collide, velocity
-//    prediction, the tree's margin 0 to 0.05) and trying a coin's other axes before GJK were
-//    within the noise or made piles sink.
-//    Where the 1000-coin faults come from (default seed): coins under the heap the pusher
-//    carries are pressed 6-13 cm into its top while holding four contact points each; twelve
-//    passes do not carry that heap (a solver limit, not a missed contact).
+//    against 30.1-30.6 (about 0.90). A falling coin's sweep now skips the solids on its way (it
+//    only reports triggers): another 3 % at 1000 coins, where it rains. Broadphase settings
+//    (deferred collide, velocity prediction, the tree's margin 0 to 0.05) and trying a coin's other
+//    axes before GJK were within the noise or made piles sink. Where the 1000-coin faults come from
+//    (default seed): coins under the heap the pusher carries are pressed 6-13 cm into its top while
+//    holding four contact points each; twelve passes do not carry that heap (a solver limit, not a
+//    missed contact).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
