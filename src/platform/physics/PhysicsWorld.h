@@ -82,10 +82,15 @@ struct WorldImpl;
 //    against 30.1-30.6 (about 0.90). A falling coin's sweep now skips the solids on its way (it
 //    only reports triggers): another 3 % at 1000 coins, where it rains. Broadphase settings
 //    (deferred collide, velocity prediction, the tree's margin 0 to 0.05) and trying a coin's other
-//    axes before GJK were within the noise or made piles sink. Where the 1000-coin faults come from
-//    (default seed): coins under the heap the pusher carries are pressed 6-13 cm into its top while
-//    holding four contact points each; twelve passes do not carry that heap (a solver limit, not a
-//    missed contact).
+//    axes before GJK were within the noise or made piles sink.
+//  - the order of the solver's rows (SolverRows.h): at 1000 coins the coins under the heap the
+//    pusher carries were pressed 6-13 cm into its top while holding four contact points each
+//    (a solver limit, not a missed contact). Solving the contacts with the table, walls and
+//    pusher last in each pass: 25 seeds, 23 coins sunk, pressed in or flung in 16 runs before,
+//    4 in 3 runs after, at the same cost (300 coins 1.01 of the time before, 1000 coins 0.97).
+//    Rows ordered by height from the top down did as well (2 in 12 seeds) but cost a tenth to a
+//    quarter more (rows out of memory order); bottom up sank coins into the table in every
+//    run. No order let 8 passes hold 1000 coins (the one kept: 26 coins in 12 seeds).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

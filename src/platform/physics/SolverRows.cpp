@@ -1,5 +1,8 @@
 #include "platform/physics/SolverRows.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,6 +90,30 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
 }
 
 #endif
+
+btScalar FastRowSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                   btPersistentManifold** manifolds, int numManifolds,
+                                   btTypedConstraint** constraints, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                   btDispatcher* dispatcher) {
+    // Rows follow the manifolds' order, so ordering the manifolds orders the rows and keeps
+    // them in memory in the order they are solved.
+    m_Manifolds.resize(numManifolds);
+    int k = 0;
+    for (int last = 0; last < 2; ++last) {
+        for (int i = 0; i < numManifolds; ++i) {
+            btPersistentManifold* m = manifolds[i];
+            const bool fixed = m->getBody0()->isStaticOrKinematicObject() ||
+                               m->getBody1()->isStaticOrKinematicObject();
+            if (fixed == (last == 1)) {
+                m_Manifolds[k++] = m;
+            }
+        }
+    }
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, numManifolds > 0 ? &m_Manifolds[0] : manifolds, numManifolds,
+        constraints, numConstraints, info, debugDrawer, dispatcher);
+}
 
 btScalar FastRowSolver::solveGroupCacheFriendlySetup(
     btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,

@@ -14,14 +14,28 @@ btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstra
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 
 // Bullet's sequential impulse solver with these rows where the machine has the lanes (Bullet
-// puts its own back at the start of every solve, so they go in after that).
+// puts its own back at the start of every solve, so they go in after that), and with the
+// contacts against bodies that take no impulse (the table, the walls, the pusher) solved last
+// in every pass, so that each pass ends with them holding. A pass that ended on the contacts
+// between coins left the bottom of a heap pressed into the table or the pusher (the pusher
+// bench, 1000 coins, 25 seeds: 23 coins sunk, pressed in or flung in 16 runs before, 4 in 3
+// runs after, for the same time a tick; 100 and 300 coins: none either way).
 class FastRowSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
                                           const btContactSolverInfo& info,
                                           btIDebugDraw* debugDrawer) override;
+
+private:
+    btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
 };
 
 }  // namespace engine::physics_detail
