@@ -90,7 +90,9 @@ struct WorldImpl;
 //    4 in 3 runs after, at the same cost (300 coins 1.01 of the time before, 1000 coins 0.97).
 //    Rows ordered by height from the top down did as well (2 in 12 seeds) but cost a tenth to a
 //    quarter more (rows out of memory order); bottom up sank coins into the table in every
-//    run. No order let 8 passes hold 1000 coins (the one kept: 26 coins in 12 seeds).
+//    run. No order let 8 passes hold 1000 coins (the one kept: 26 coins in 12 seeds). The
+//    passes call the rows directly instead of through Bullet's function pointers: the same
+//    result to the bit, 300 coins 0.97-0.98 of the time.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

@@ -54,9 +54,7 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal,
                   _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
 }
 
-}  // namespace
-
-btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar delta =
         c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
     const btScalar sum = c.m_appliedImpulse + delta;
@@ -74,7 +72,7 @@ btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstra
     return delta * (btScalar(1) / c.m_jacDiagABInv);
 }
 
-btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar delta =
         c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
     const btScalar sum = c.m_appliedImpulse + delta;
@@ -89,7 +87,66 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
     return delta * (btScalar(1) / c.m_jacDiagABInv);
 }
 
+}  // namespace
+
+btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return RowGeneric(a, b, c);
+}
+
+btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return RowLowerLimit(a, b, c);
+}
+
 #endif
+
+btScalar FastRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies,
+                                             int numBodies, btPersistentManifold** manifolds,
+                                             int numManifolds, btTypedConstraint** constraints,
+                                             int numConstraints, const btContactSolverInfo& info,
+                                             btIDebugDraw* debugDrawer) {
+#if defined(__SSE2__)
+    // Bullet's pass over contacts and their friction, in Bullet's order, with the rows called
+    // directly instead of through its function pointers. Joints, rolling friction and the
+    // shuffled or interleaved orders stay Bullet's.
+    const bool contactsOnly =
+        numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+        !(info.m_solverMode &
+          (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+    if (contactsOnly) {
+        if (iteration >= info.m_numIterations) {
+            return 0;
+        }
+        btScalar residual = 0;
+        const int contacts = m_tmpSolverContactConstraintPool.size();
+        for (int j = 0; j < contacts; ++j) {
+            const btSolverConstraint& c =
+                m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+            const btScalar r = RowLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                             m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, r * r);
+        }
+        const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+        for (int j = 0; j < frictions; ++j) {
+            btSolverConstraint& c =
+                m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+            const btScalar normal =
+                m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+            if (normal > btScalar(0)) {
+                c.m_lowerLimit = -(c.m_friction * normal);
+                c.m_upperLimit = c.m_friction * normal;
+                const btScalar r = RowGeneric(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                              m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+                residual = btMax(residual, r * r);
+            }
+        }
+        return residual;
+    }
+#endif
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+        debugDrawer);
+}
 
 btScalar FastRowSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                    btPersistentManifold** manifolds, int numManifolds,
