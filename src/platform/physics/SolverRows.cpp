@@ -54,31 +54,18 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal,
                   _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
 }
 
-inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// One row: contact normals are clamped below only, friction rows on both sides.
+template <bool kUpperLimit>
+inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar delta =
         c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
     const btScalar sum = c.m_appliedImpulse + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return delta * (btScalar(1) / c.m_jacDiagABInv);
-}
-
-inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta =
-        c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
     } else {
         c.m_appliedImpulse = sum;
     }
@@ -90,11 +77,11 @@ inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCo
 }  // namespace
 
 btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    return RowGeneric(a, b, c);
+    return Row<true>(a, b, c);
 }
 
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    return RowLowerLimit(a, b, c);
+    return Row<false>(a, b, c);
 }
 
 #endif
@@ -122,8 +109,8 @@ btScalar FastRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
         for (int j = 0; j < contacts; ++j) {
             const btSolverConstraint& c =
                 m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            const btScalar r = RowLowerLimit(m_tmpSolverBodyPool[c.m_solverBodyIdA],
-                                             m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            const btScalar r = Row<false>(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                          m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
             residual = btMax(residual, r * r);
         }
         const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
@@ -135,8 +122,8 @@ btScalar FastRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
             if (normal > btScalar(0)) {
                 c.m_lowerLimit = -(c.m_friction * normal);
                 c.m_upperLimit = c.m_friction * normal;
-                const btScalar r = RowGeneric(m_tmpSolverBodyPool[c.m_solverBodyIdA],
-                                              m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+                const btScalar r = Row<true>(m_tmpSolverBodyPool[c.m_solverBodyIdA],
+                                             m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
                 residual = btMax(residual, r * r);
             }
         }
