@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-void ReadAxes(TweenArgReader& r, TweenSpec& s, const char* const names[], int count) {
+void ReadAxes(TweenArgReader& r, TweenParams& s, const char* const names[], int count) {
     for (int i = 0; i < count; ++i) {
         if (auto v = r.Float(names[i])) {
             s.to[i] = *v;
@@ -18,7 +18,7 @@ void ReadAxes(TweenArgReader& r, TweenSpec& s, const char* const names[], int co
     }
 }
 
-void ReadCommon(TweenArgReader& r, TweenSpec& s, std::string_view call) {
+void ReadCommon(TweenArgReader& r, TweenParams& s, std::string_view call) {
     if (auto v = r.Float("time")) {
         s.time = *v;
     }
@@ -94,7 +94,7 @@ TweenId Launch(std::string_view call, GameObject* target, const TweenArgs& args,
     if (!system) {
         return 0;
     }
-    TweenSpec s;
+    TweenParams s;
     s.kind = kind;
     s.target = target;
     TweenArgReader r(call, args);
@@ -109,7 +109,7 @@ constexpr const char* kXyz[] = {"x", "y", "z"};
 }  // namespace
 
 TweenId Tween::MoveTo(GameObject* target, const TweenArgs& args) {
-    return Launch("MoveTo", target, args, TweenKind::Move, [](TweenArgReader& r, TweenSpec& s) {
+    return Launch("MoveTo", target, args, TweenKind::Move, [](TweenArgReader& r, TweenParams& s) {
         if (auto p = r.Vec3("position")) {
             s.to = glm::vec4(*p, 0.0f);
             s.given = {true, true, true, false};
@@ -122,7 +122,7 @@ TweenId Tween::MoveTo(GameObject* target, const TweenArgs& args) {
 }
 
 TweenId Tween::ScaleTo(GameObject* target, const TweenArgs& args) {
-    return Launch("ScaleTo", target, args, TweenKind::Scale, [](TweenArgReader& r, TweenSpec& s) {
+    return Launch("ScaleTo", target, args, TweenKind::Scale, [](TweenArgReader& r, TweenParams& s) {
         if (auto p = r.Vec3("scale")) {
             s.to = glm::vec4(*p, 0.0f);
             s.given = {true, true, true, false};
@@ -132,18 +132,19 @@ TweenId Tween::ScaleTo(GameObject* target, const TweenArgs& args) {
 }
 
 TweenId Tween::RotateBy(GameObject* target, const TweenArgs& args) {
-    return Launch("RotateBy", target, args, TweenKind::Rotate, [](TweenArgReader& r, TweenSpec& s) {
-        // Every axis turns, by 0 unless given, so a turn always starts from zero.
-        s.given = {true, true, true, false};
-        if (auto p = r.Vec3("amount")) {
-            s.to = glm::vec4(*p, 0.0f);
-        }
-        ReadAxes(r, s, kXyz, 3);
-    });
+    return Launch("RotateBy", target, args, TweenKind::Rotate,
+                  [](TweenArgReader& r, TweenParams& s) {
+                      // Every axis turns, by 0 unless given, so a turn always starts from zero.
+                      s.given = {true, true, true, false};
+                      if (auto p = r.Vec3("amount")) {
+                          s.to = glm::vec4(*p, 0.0f);
+                      }
+                      ReadAxes(r, s, kXyz, 3);
+                  });
 }
 
 TweenId Tween::ColorTo(GameObject* target, const TweenArgs& args) {
-    return Launch("ColorTo", target, args, TweenKind::Color, [](TweenArgReader& r, TweenSpec& s) {
+    return Launch("ColorTo", target, args, TweenKind::Color, [](TweenArgReader& r, TweenParams& s) {
         if (auto c = r.Vec4("color")) {
             s.to = *c;
             s.given = {true, true, true, true};
@@ -157,7 +158,7 @@ TweenId Tween::ColorTo(GameObject* target, const TweenArgs& args) {
 }
 
 TweenId Tween::FadeTo(GameObject* target, const TweenArgs& args) {
-    return Launch("FadeTo", target, args, TweenKind::Color, [](TweenArgReader& r, TweenSpec& s) {
+    return Launch("FadeTo", target, args, TweenKind::Color, [](TweenArgReader& r, TweenParams& s) {
         for (const char* key : {"alpha", "a"}) {
             if (auto v = r.Float(key)) {
                 s.to.w = *v;

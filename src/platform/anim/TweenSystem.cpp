@@ -40,22 +40,22 @@ TweenSystem* TweenSystem::Current() {
     return e ? e->GetSystem<TweenSystem>() : nullptr;
 }
 
-TweenId TweenSystem::Add(TweenSpec spec) {
+TweenId TweenSystem::Add(TweenParams params) {
     Running r;
-    r.spec = std::move(spec);
+    r.params = std::move(params);
     r.id = m_NextId++;
-    r.delayLeft = std::max(0.0f, r.spec.delay);
+    r.delayLeft = std::max(0.0f, r.params.delay);
     m_Tweens.push_back(std::move(r));
     Running& added = m_Tweens.back();
     if (added.delayLeft <= 0.0f) {
-        Begin(added, added.spec.target.Get());
+        Begin(added, added.params.target.Get());
     }
     return added.id;
 }
 
 void TweenSystem::Stop(GameObject* target, const TweenKind* kind) {
     for (Running& r : m_Tweens) {
-        if (r.spec.target.Get() == target && (!kind || r.spec.kind == *kind)) {
+        if (r.params.target.Get() == target && (!kind || r.params.kind == *kind)) {
             r.dead = true;
         }
     }
@@ -72,7 +72,7 @@ void TweenSystem::Stop(TweenId id) {
 bool TweenSystem::IsRunning(TweenId id) const {
     for (const Running& r : m_Tweens) {
         if (r.id == id) {
-            return !r.dead && r.spec.target.Get() && !r.spec.target.Get()->IsDestroyed();
+            return !r.dead && r.params.target.Get() && !r.params.target.Get()->IsDestroyed();
         }
     }
     return false;
@@ -81,7 +81,7 @@ bool TweenSystem::IsRunning(TweenId id) const {
 int TweenSystem::Count(GameObject* target) const {
     int n = 0;
     for (const Running& r : m_Tweens) {
-        n += !r.dead && target && r.spec.target.Get() == target ? 1 : 0;
+        n += !r.dead && target && r.params.target.Get() == target ? 1 : 0;
     }
     return n;
 }
@@ -92,13 +92,13 @@ void TweenSystem::Begin(Running& r, GameObject* target) {
         return;
     }
     for (Running& other : m_Tweens) {
-        if (&other != &r && other.started && !other.dead && other.spec.kind == r.spec.kind &&
-            other.spec.target.Get() == target) {
+        if (&other != &r && other.started && !other.dead && other.params.kind == r.params.kind &&
+            other.params.target.Get() == target) {
             other.dead = true;
         }
     }
     Transform& t = target->GetTransform();
-    const TweenSpec& s = r.spec;
+    const TweenParams& s = r.params;
     switch (s.kind) {
         case TweenKind::Move:
             r.from = glm::vec4(s.local ? t.LocalPosition() : t.Position(), 0.0f);
@@ -136,7 +136,7 @@ void TweenSystem::Begin(Running& r, GameObject* target) {
 }
 
 void TweenSystem::Apply(Running& r, GameObject* target, float t) {
-    const TweenSpec& s = r.spec;
+    const TweenParams& s = r.params;
     Transform& tr = target->GetTransform();
     const glm::vec4 v = Mix(r.from, r.to, s.ease, t);
     switch (s.kind) {
@@ -161,7 +161,7 @@ void TweenSystem::Apply(Running& r, GameObject* target, float t) {
 }
 
 bool TweenSystem::Step(Running& r, float dt, std::vector<Completion>& done) {
-    GameObject* target = r.spec.target.Get();
+    GameObject* target = r.params.target.Get();
     if (r.dead || !target || target->IsDestroyed()) {
         return false;
     }
@@ -177,22 +177,22 @@ bool TweenSystem::Step(Running& r, float dt, std::vector<Completion>& done) {
         Begin(r, target);
     }
     r.elapsed += dt;
-    const float time = r.spec.time;
+    const float time = r.params.time;
     if (time > 0.0f && r.elapsed < time) {
         Apply(r, target, r.elapsed / time);
         return true;
     }
     Apply(r, target, 1.0f);
-    if (!r.spec.onComplete.empty()) {
-        done.push_back(Completion{r.spec.hasCompleteTarget ? r.spec.onCompleteTarget : target,
-                                  r.spec.onComplete, r.spec.onCompleteArg});
+    if (!r.params.onComplete.empty()) {
+        done.push_back(Completion{r.params.hasCompleteTarget ? r.params.onCompleteTarget : target,
+                                  r.params.onComplete, r.params.onCompleteArg});
     }
-    if (r.spec.loop == TweenLoop::None || time <= 0.0f) {
+    if (r.params.loop == TweenLoop::None || time <= 0.0f) {
         return false;
     }
     // One lap per frame at most: a frame longer than a lap drops the laps it skipped.
     r.elapsed = std::fmod(r.elapsed - time, time);
-    if (r.spec.loop == TweenLoop::PingPong) {
+    if (r.params.loop == TweenLoop::PingPong) {
         std::swap(r.from, r.to);
         for (ColorTrack& c : r.colors) {
             std::swap(c.from, c.to);
@@ -206,7 +206,7 @@ void TweenSystem::Animate(float gameDt, float realDt) {
     const size_t count = m_Tweens.size();
     for (size_t i = 0; i < count; ++i) {
         Running& r = m_Tweens[i];
-        if (!Step(r, r.spec.realTime ? realDt : gameDt, done)) {
+        if (!Step(r, r.params.realTime ? realDt : gameDt, done)) {
             r.dead = true;
         }
     }

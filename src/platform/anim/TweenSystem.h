@@ -17,7 +17,7 @@ namespace engine {
 
 enum class TweenLoop { None, Loop, PingPong };
 
-struct TweenSpec {
+struct TweenParams {
     TweenKind kind = TweenKind::Move;
     Handle<GameObject> target;
     float time = 1.0f;
@@ -39,7 +39,7 @@ class TweenSystem : public EngineSystem {
 public:
     static TweenSystem* Current();
 
-    TweenId Add(TweenSpec spec);
+    TweenId Add(TweenParams params);
     void Stop(GameObject* target, const TweenKind* kind);
     void Stop(TweenId id);
     bool IsRunning(TweenId id) const;
@@ -55,7 +55,7 @@ private:
         glm::vec4 to;
     };
     struct Running {
-        TweenSpec spec;
+        TweenParams params;
         TweenId id = 0;
         bool started = false;
         bool dead = false;
