@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactIslands.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/PairDispatcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/ShapeCache.h"
@@ -116,7 +117,7 @@ struct WorldImpl {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    PairDispatcher dispatcher;
     btGjkEpaPenetrationDepthSolver penetrationSolver;
     CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
     btDbvtBroadphase broadphase;
