@@ -175,7 +175,125 @@ bool SideContacts(const Solid& a, const Solid& b, const btVector3& n, btScalar r
     return !unknown;
 }
 
+// A rim circle of a coin's core.
+struct Circle {
+    btVector3 centre, axis;
+    btScalar radius;
+};
+
+// The rim of the core of coin c on the side toward `toward`.
+Circle CoreRim(const Solid& c, btScalar margin, const btVector3& toward) {
+    const btScalar h = c.half[0] - margin;
+    const btScalar side = c.axis[0].dot(toward - c.centre) >= 0 ? h : -h;
+    return {c.centre + c.axis[0] * side, c.axis[0], c.half[1] - margin};
+}
+
+// The point of circle k nearest p; false when p is on its axis (every point is).
+bool NearestOnCircle(const Circle& k, const btVector3& p, btVector3& out) {
+    btVector3 radial = p - k.centre;
+    radial -= k.axis * k.axis.dot(radial);
+    const btScalar length = radial.length();
+    if (length < btScalar(1e-6)) {
+        return false;
+    }
+    out = k.centre + radial * (k.radius / length);
+    return true;
+}
+
+// How far the core of coin c reaches along the unit direction u.
+btScalar CoreReach(const Solid& c, btScalar margin, const btVector3& u) {
+    const btScalar along = c.axis[0].dot(u);
+    const btScalar across = btSqrt(btMax(btScalar(0), btScalar(1) - along * along));
+    return c.centre.dot(u) + (c.half[0] - margin) * btFabs(along) + (c.half[1] - margin) * across;
+}
+
+// Points further than this inside a core's reach still count as its extreme.
+constexpr btScalar kExtremeTolerance = btScalar(1e-5);
+// Projections from a rim to a core and back: at most this many (12 find four in five of the
+// closest points 48 find), until a step moves the point less than kConverged.
+constexpr int kRimIterations = 12;
+constexpr btScalar kConverged = btScalar(1e-6);
+
+// The point of the core of coin c (a solid) nearest p; false when p is inside it.
+bool NearestOnCore(const Solid& c, btScalar margin, const btVector3& p, btVector3& out) {
+    const btScalar h = c.half[0] - margin, r = c.half[1] - margin;
+    const btVector3 v = p - c.centre;
+    const btScalar y = c.axis[0].dot(v);
+    const btVector3 radial = v - c.axis[0] * y;
+    const btScalar length = radial.length();
+    if (btFabs(y) <= h && length <= r) {
+        return false;
+    }
+    out = c.centre + c.axis[0] * btMax(-h, btMin(h, y)) +
+          (length > r ? radial * (r / length) : radial);
+    return true;
+}
+
+// The closest points p (on the rim k of one core) and q (on the core of coin c), by projecting
+// from one to the other from p's first guess. False where a point falls inside the core or on
+// the rim's axis.
+bool ClosestRimAndCore(const Circle& k, const Solid& c, btScalar margin, btVector3& p,
+                       btVector3& q) {
+    for (int i = 0; i < kRimIterations; ++i) {
+        btVector3 next;
+        if (!NearestOnCore(c, margin, p, q) || !NearestOnCircle(k, q, next)) {
+            return false;
+        }
+        const bool settled = (next - p).length2() < kConverged * kConverged;
+        p = next;
+        if (settled) {
+            break;
+        }
+    }
+    return NearestOnCore(c, margin, p, q);
+}
+
+// The rim of coin r (facing coin c) against the core of c, with `toward` the last normal from c
+// toward r when there is one. On success p is on r's core, q on c's, n from c toward r.
+bool RimAgainstCore(const Solid& r, btScalar marginR, const Solid& c, btScalar marginC,
+                    const btVector3& toward, btVector3& p, btVector3& q, btVector3& n) {
+    const Circle k = CoreRim(r, marginR, c.centre);
+    if (!(toward.length2() > btScalar(0.5) && NearestOnCircle(k, k.centre - toward, p)) &&
+        !NearestOnCircle(k, c.centre, p)) {
+        return false;
+    }
+    if (!ClosestRimAndCore(k, c, marginC, p, q)) {
+        return false;
+    }
+    const btVector3 d = p - q;
+    const btScalar distance = d.length();
+    if (distance < btScalar(1e-4)) {
+        return false;  // the cores touch: a penetration for GJK and EPA
+    }
+    n = d / distance;
+    // The closest points of the two cores only if each is its core's extreme along n.
+    return CoreReach(r, marginR, -n) <= -p.dot(n) + kExtremeTolerance &&
+           CoreReach(c, marginC, n) <= q.dot(n) + kExtremeTolerance;
+}
+
 }  // namespace
+
+bool AddRimOnRim(const Solid& a, btScalar marginA, const Solid& b, btScalar marginB, btScalar reach,
+                 btDiscreteCollisionDetectorInterface::Result& out, btVector3& axis) {
+    if (!a.cylinder || !b.cylinder || !a.round || !b.round) {
+        return false;
+    }
+    // a's rim against b's core (rim on rim, rim on b's face or side), else the other way round.
+    const btVector3 start = axis.length2() > btScalar(0.5) ? axis : btVector3(0, 0, 0);
+    btVector3 onA, onB, n;
+    if (!RimAgainstCore(a, marginA, b, marginB, start, onA, onB, n)) {
+        if (!RimAgainstCore(b, marginB, a, marginA, -start, onB, onA, n)) {
+            return false;
+        }
+        n = -n;
+    }
+    axis = n;
+    const btScalar depth = (onA - onB).length() - marginA - marginB;
+    if (depth < reach) {
+        out.addContactPoint(n, onB + n * marginB, depth);
+    }
+    return true;
+}
 
 Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
     Solid out;

@@ -169,25 +169,28 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
             }
         }
     }
-    if (AddCoinContacts(
-            sa, sb,
-            m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold,
-            *out)) {
+    const btScalar reach =
+        m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
+    const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    const bool coins = sa.cylinder && sb.cylinder;
+    if (AddCoinContacts(sa, sb, reach, *out) ||
+        (coins && AddRimOnRim(sa, static_cast<const btConvexInternalShape*>(ca)->getMarginNV(), sb,
+                              static_cast<const btConvexInternalShape*>(cb)->getMarginNV(), reach,
+                              *out, m_Axis))) {
         out->refreshContactPoints();
         m_TestedRelative = relative;
         m_Tested = true;
         return;
     }
-    const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(ca, cb, &simplex, m_Penetration);
     gjk.setCachedSeparatingAxis(m_Axis);
     btGjkPairDetector::ClosestPointInput input;
-    const btScalar reach = ca->getMargin() + cb->getMargin() +
-                           m_Manifold->getContactBreakingThreshold() +
-                           out->m_closestPointDistanceThreshold;
-    input.m_maximumDistanceSquared = reach * reach;
+    const btScalar coreReach = ca->getMargin() + cb->getMargin() +
+                               m_Manifold->getContactBreakingThreshold() +
+                               out->m_closestPointDistanceThreshold;
+    input.m_maximumDistanceSquared = coreReach * coreReach;
     input.m_transformA = ta;
     input.m_transformB = tb;
     gjk.getClosestPoints(input, *out, info.m_debugDraw);
