@@ -200,8 +200,15 @@ bool NearestOnCircle(const Circle& k, const btVector3& p, btVector3& out) {
     return true;
 }
 
-// How far the core of coin c reaches along the unit direction u.
+// How far the core of c (a coin or a box) reaches along the unit direction u.
 btScalar CoreReach(const Solid& c, btScalar margin, const btVector3& u) {
+    if (!c.cylinder) {
+        btScalar reach = c.centre.dot(u);
+        for (int k = 0; k < 3; ++k) {
+            reach += (c.half[k] - margin) * btFabs(c.axis[k].dot(u));
+        }
+        return reach;
+    }
     const btScalar along = c.axis[0].dot(u);
     const btScalar across = btSqrt(btMax(btScalar(0), btScalar(1) - along * along));
     return c.centre.dot(u) + (c.half[0] - margin) * btFabs(along) + (c.half[1] - margin) * across;
@@ -214,10 +221,21 @@ constexpr btScalar kExtremeTolerance = btScalar(1e-5);
 constexpr int kRimIterations = 12;
 constexpr btScalar kConverged = btScalar(1e-6);
 
-// The point of the core of coin c (a solid) nearest p; false when p is inside it.
+// The point of the core of c (a coin or a box, as a solid) nearest p; false when p is inside.
 bool NearestOnCore(const Solid& c, btScalar margin, const btVector3& p, btVector3& out) {
-    const btScalar h = c.half[0] - margin, r = c.half[1] - margin;
     const btVector3 v = p - c.centre;
+    if (!c.cylinder) {
+        out = c.centre;
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            const btScalar core = c.half[k] - margin;
+            const btScalar x = c.axis[k].dot(v);
+            inside = inside && btFabs(x) <= core;
+            out += c.axis[k] * btMax(-core, btMin(core, x));
+        }
+        return !inside;
+    }
+    const btScalar h = c.half[0] - margin, r = c.half[1] - margin;
     const btScalar y = c.axis[0].dot(v);
     const btVector3 radial = v - c.axis[0] * y;
     const btScalar length = radial.length();
@@ -229,7 +247,7 @@ bool NearestOnCore(const Solid& c, btScalar margin, const btVector3& p, btVector
     return true;
 }
 
-// The closest points p (on the rim k of one core) and q (on the core of coin c), by projecting
+// The closest points p (on the rim k of one core) and q (on the core of c), by projecting
 // from one to the other from p's first guess. False where a point falls inside the core or on
 // the rim's axis.
 bool ClosestRimAndCore(const Circle& k, const Solid& c, btScalar margin, btVector3& p,
@@ -248,8 +266,9 @@ bool ClosestRimAndCore(const Circle& k, const Solid& c, btScalar margin, btVecto
     return NearestOnCore(c, margin, p, q);
 }
 
-// The rim of coin r (facing coin c) against the core of c, with `toward` the last normal from c
-// toward r when there is one. On success p is on r's core, q on c's, n from c toward r.
+// The rim of coin r (the one facing c's centre) against the core of c, a coin or a box, with
+// `toward` the last normal from c toward r when there is one. On success p is on r's core, q on
+// c's, n from c toward r.
 bool RimAgainstCore(const Solid& r, btScalar marginR, const Solid& c, btScalar marginC,
                     const btVector3& toward, btVector3& p, btVector3& q, btVector3& n) {
     const Circle k = CoreRim(r, marginR, c.centre);
@@ -273,16 +292,18 @@ bool RimAgainstCore(const Solid& r, btScalar marginR, const Solid& c, btScalar m
 
 }  // namespace
 
-bool AddRimOnRim(const Solid& a, btScalar marginA, const Solid& b, btScalar marginB, btScalar reach,
-                 btDiscreteCollisionDetectorInterface::Result& out, btVector3& axis) {
-    if (!a.cylinder || !b.cylinder || !a.round || !b.round) {
+bool AddRimContact(const Solid& a, btScalar marginA, const Solid& b, btScalar marginB,
+                   btScalar reach, btDiscreteCollisionDetectorInterface::Result& out,
+                   btVector3& axis) {
+    if ((!a.cylinder && !b.cylinder) || (a.cylinder && !a.round) || (b.cylinder && !b.round)) {
         return false;
     }
-    // a's rim against b's core (rim on rim, rim on b's face or side), else the other way round.
+    // a's rim against b's core (rim on rim, rim on a face or a side, rim on a box's edge), else
+    // b's rim against a's.
     const btVector3 start = axis.length2() > btScalar(0.5) ? axis : btVector3(0, 0, 0);
     btVector3 onA, onB, n;
-    if (!RimAgainstCore(a, marginA, b, marginB, start, onA, onB, n)) {
-        if (!RimAgainstCore(b, marginB, a, marginA, -start, onB, onA, n)) {
+    if (!a.cylinder || !RimAgainstCore(a, marginA, b, marginB, start, onA, onB, n)) {
+        if (!b.cylinder || !RimAgainstCore(b, marginB, a, marginA, -start, onB, onA, n)) {
             return false;
         }
         n = -n;

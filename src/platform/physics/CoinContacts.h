@@ -9,8 +9,7 @@
 // GJK found one point a step and let the coin rock (the pusher bench: GJK was a third of a
 // tick and no coin on a moving field ever slept).
 // Poses it does not know (a box edge in a coin's face, a rim reaching past a face's edge, rim
-// on rim) are left to AddRimOnRim between two coins, and to GJK for the rest. Physics sources
-// only.
+// on rim) are left to AddRimContact, and to GJK for the rest. Physics sources only.
 #include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
 
 #include "platform/physics/BulletMath.h"
@@ -38,14 +37,15 @@ btScalar SolidExtent(const Solid& s, const btVector3& u);
 // was added.
 bool AddCoinContacts(const Solid& a, const Solid& b, btScalar reach, btManifoldResult& out);
 
-// Two coins where a rim meets the other coin across an edge (rim on rim, or a rim past the
-// edge of the other's face or side: the poses AddCoinContacts leaves out), as Bullet's GJK sees
-// them: the closest points of the two coins' cores (the shapes without their margins), found
-// from a rim to the other core and back, with the margins added back; one point a test, the
-// normal on b toward a. `axis`, that normal, carries from test to test as GJK's axis does.
-// False, with nothing added, when no rim holds the closest points (each must be its core's
-// extreme along the normal) or the cores overlap: GJK's.
-bool AddRimOnRim(const Solid& a, btScalar marginA, const Solid& b, btScalar marginB, btScalar reach,
-                 btDiscreteCollisionDetectorInterface::Result& out, btVector3& axis);
+// A coin whose rim meets a coin or a box across an edge (rim on rim, a rim past the edge of a
+// face or a side: the poses AddCoinContacts leaves out), as Bullet's GJK sees it: the closest
+// points of the two cores (the shapes without their margins), found from the rim to the other
+// core and back, with the margins added back; one point a test, the normal on b toward a.
+// `axis`, that normal, carries from test to test as GJK's axis does. False, with nothing added,
+// when no rim holds the closest points (each must be its core's extreme along the normal) or
+// the cores overlap: GJK's.
+bool AddRimContact(const Solid& a, btScalar marginA, const Solid& b, btScalar marginB,
+                   btScalar reach, btDiscreteCollisionDetectorInterface::Result& out,
+                   btVector3& axis);
 
 }  // namespace engine::physics_detail

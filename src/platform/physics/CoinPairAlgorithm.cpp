@@ -173,11 +173,10 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
     const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
-    const bool coins = sa.cylinder && sb.cylinder;
     if (AddCoinContacts(sa, sb, reach, *out) ||
-        (coins && AddRimOnRim(sa, static_cast<const btConvexInternalShape*>(ca)->getMarginNV(), sb,
-                              static_cast<const btConvexInternalShape*>(cb)->getMarginNV(), reach,
-                              *out, m_Axis))) {
+        AddRimContact(sa, static_cast<const btConvexInternalShape*>(ca)->getMarginNV(), sb,
+                      static_cast<const btConvexInternalShape*>(cb)->getMarginNV(), reach, *out,
+                      m_Axis)) {
         out->refreshContactPoints();
         m_TestedRelative = relative;
         m_Tested = true;

@@ -10,10 +10,10 @@
 //    in a pile, a coin riding the pusher, a coin on the table) keeps its contact points,
 //    refreshed for the new poses.
 //  - Otherwise the coin poses of CoinContacts.h (a coin on a face, parallel coins side by
-//    side) get their points worked out directly, two coins meeting at a rim get their closest
-//    points from the rims (AddRimOnRim: at 300 coins four of five of the pairs GJK had, with
-//    GJK's own answer or a closer one), and the rest go to GJK as Bullet's own, started from
-//    the pair's last separating axis.
+//    side) get their points worked out directly, a coin meeting a coin or a box at its rim gets
+//    its closest points from the rim (AddRimContact: at 300 coins four of five of the pairs GJK
+//    had, with GJK's own answer or a closer one), and the rest go to GJK as Bullet's own,
+//    started from the pair's last separating axis.
 // Physics sources only.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
