@@ -93,6 +93,26 @@ struct WorldImpl;
 //    run. No order let 8 passes hold 1000 coins (the one kept: 26 coins in 12 seeds). The
 //    passes call the rows directly instead of through Bullet's function pointers: the same
 //    result to the bit, 300 coins 0.97-0.98 of the time.
+//  - the pair loop (PairDispatcher.h) fetches the coming pairs' proxies and objects while the
+//    near callback works on the current one: the same result to the bit; at 1000 coins, where
+//    the pairs no longer fit in the cache, 0.92 of the time, at 300 the same.
+//  - rims (AddRimContact in CoinContacts.h): the poses GJK still had were mostly a coin's rim
+//    against another coin's rim, face or side beyond an edge, or a box's edge. Their closest
+//    points come from the rim now, checked to be the two cores' extremes along the normal
+//    (four of five of GJK's pairs at 300 coins; the rest stay GJK's). Bullet's GJK stops short
+//    on these curved shapes (against the direct answer its distance was up to 7 mm long), so
+//    contacts now start where the shapes meet. 300 coins take 0.92 of the instructions,
+//    interleaved on one core 3.85 ms against 4.05 (0.95); 1000 coins 21.3 against 24.2 (0.88).
+//    Faults at 1000 coins over 21 seeds: 3 coins in 3 runs, against 4 in 3 before; none at 300
+//    or in the stacks. Bullet's other GJK (the GJK-EPA solver's distance, a looser tolerance)
+//    took 17 % fewer instructions at 1000 coins but pressed coins into the pusher in 4 of 7
+//    runs (1 before), and was no faster on the clock.
+//  - tried and dropped: the rows regrouped into waves that share no body (the same result to
+//    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
+//    for a flat coin instead of four (no faster); one substep (1000 coins: 50-60 coins sank
+//    into the table and as many into the pusher, at 6 to 10 iterations); the broadphase tree's
+//    margin at 0.1 or 0.2 (0.93 of the instructions at 0.2, from fewer tree updates, but more
+//    pairs: 1000 coins 23.1 and 24.2 ms against 22.3).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
