@@ -334,6 +334,17 @@ bool AddRimContact(const Solid& a, btScalar marginA, const Solid& b, btScalar ma
     return true;
 }
 
+namespace {
+
+// A shape's half extents with its margin, as getHalfExtentsWithMargin gives them, without its
+// three virtual calls for the margin (neither shape overrides it).
+btVector3 WithMargin(const btConvexInternalShape& shape) {
+    const btScalar m = shape.getMarginNV();
+    return shape.getImplicitShapeDimensions() + btVector3(m, m, m);
+}
+
+}  // namespace
+
 Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
     Solid out;
     out.centre = t.getOrigin();
@@ -341,7 +352,7 @@ Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
     if (s.getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
         const auto& cyl = static_cast<const btCylinderShape&>(s);
         const int up = cyl.getUpAxis();
-        const btVector3 e = cyl.getHalfExtentsWithMargin();
+        const btVector3 e = WithMargin(cyl);
         const int i = (up + 1) % 3, j = (up + 2) % 3;
         out.cylinder = true;
         out.axis[0] = basis.getColumn(up);
@@ -354,7 +365,7 @@ Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
         for (int k = 0; k < 3; ++k) {
             out.axis[k] = basis.getColumn(k);
         }
-        out.half = box.getHalfExtentsWithMargin();
+        out.half = WithMargin(box);
     }
     return out;
 }
