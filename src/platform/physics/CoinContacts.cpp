@@ -379,7 +379,41 @@ btScalar SolidExtent(const Solid& s, const btVector3& u) {
            s.half[2] * btFabs(s.axis[2].dot(u));
 }
 
-bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifoldResult& out) {
+bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes) {
+    const btVector3 d = b.centre - a.centre;
+    auto apart = [&](PairAxes::Axis& axis, const btVector3& u) {
+        axis = {u, btFabs(d.dot(u)), SolidExtent(a, u), SolidExtent(b, u), true};
+        return axis.along > axis.extentA + axis.extentB + gap;
+    };
+    for (int k = 0; k < (a.cylinder ? 1 : 3); ++k) {
+        if (apart(axes.ownA[k], a.axis[k])) {
+            return true;
+        }
+    }
+    for (int k = 0; k < (b.cylinder ? 1 : 3); ++k) {
+        if (apart(axes.ownB[k], b.axis[k])) {
+            return true;
+        }
+    }
+    for (const Solid* c : {&a, &b}) {
+        if (!c->cylinder) {
+            continue;
+        }
+        const btVector3 across = d - c->axis[0] * c->axis[0].dot(d);
+        const btScalar length2 = across.length2();
+        if (length2 > btScalar(1e-12)) {
+            PairAxes::Axis& axis = c == &a ? axes.acrossA : axes.acrossB;
+            if (apart(axis, across / btSqrt(length2))) {
+                return true;
+            }
+            axis.valid = length2 > btScalar(1e-8);  // shorter ones point nowhere in particular
+        }
+    }
+    return false;
+}
+
+bool AddCoinContacts(const Solid& a0, const Solid& b0, const PairAxes& axes, btScalar reach,
+                     btManifoldResult& out) {
     // Work with a as the coin; b may be a coin or a box.
     const bool swapped = !a0.cylinder;
     const Solid& a = swapped ? b0 : a0;
@@ -395,28 +429,30 @@ bool AddCoinContacts(const Solid& a0, const Solid& b0, btScalar reach, btManifol
         Kind kind = kSide;
     } best;
     const btVector3 d = b.centre - a.centre;
-    auto consider = [&](const btVector3& u, Kind kind) {
-        const btScalar sep = btFabs(d.dot(u)) - SolidExtent(a, u) - SolidExtent(b, u);
+    auto consider = [&](const PairAxes::Axis& axis, Kind kind) {
+        // The axes were measured with a0 and b0.
+        const btScalar sep = swapped ? axis.along - axis.extentB - axis.extentA
+                                     : axis.along - axis.extentA - axis.extentB;
         const btScalar score = kind == kSide ? sep : sep + kFaceBias;
         if (score > best.score) {
-            best = {score, sep, u, kind};
+            best = {score, sep, axis.u, kind};
         }
     };
     if (b.cylinder) {
-        consider(a.axis[0], kFaceOfA);
-        consider(b.axis[0], kFaceOfB);
-        for (const Solid* c : {&a, &b}) {
-            const btVector3 across = d - c->axis[0] * c->axis[0].dot(d);
-            if (across.length2() > btScalar(1e-8)) {
-                consider(across.normalized(), kSide);
+        consider(axes.ownA[0], kFaceOfA);
+        consider(axes.ownB[0], kFaceOfB);
+        for (const PairAxes::Axis* across : {&axes.acrossA, &axes.acrossB}) {
+            if (across->valid) {
+                consider(*across, kSide);
             }
         }
     } else {
         // The box's faces first: a coin lying on a box lies on the box's face.
+        const PairAxes::Axis* box = swapped ? axes.ownA : axes.ownB;
         for (int k = 0; k < 3; ++k) {
-            consider(b.axis[k], kFaceOfB);
+            consider(box[k], kFaceOfB);
         }
-        consider(a.axis[0], kFaceOfA);
+        consider(swapped ? axes.ownB[0] : axes.ownA[0], kFaceOfA);
     }
     if (best.separation >= reach) {
         return true;  // apart

@@ -32,10 +32,28 @@ Solid DescribeSolid(const btCollisionShape& s, const btTransform& t);
 // Half the width of the solid's shadow on the unit direction u.
 btScalar SolidExtent(const Solid& s, const btVector3& u);
 
+// The axes two solids are told apart along, measured once for the apart test and the contact
+// points: each solid's own (a coin's first only) and, for a coin, across its axis toward the
+// other solid.
+struct PairAxes {
+    struct Axis {
+        btVector3 u{0, 0, 0};
+        btScalar along = 0;  // |d . u|, d from a's centre to b's
+        btScalar extentA = 0, extentB = 0;
+        bool valid = false;
+    };
+    Axis ownA[3], ownB[3], acrossA, acrossB;
+};
+
+// True when one of those axes shows a and b further apart than `gap` (`axes` may then be part
+// measured); false with all of them measured.
+bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes);
+
 // Adds the contact points of a and b (at least one a cylinder) within `reach` to `out`, in
-// Bullet's terms (normal on b toward a, point on b). False: a pose it does not know; nothing
-// was added.
-bool AddCoinContacts(const Solid& a, const Solid& b, btScalar reach, btManifoldResult& out);
+// Bullet's terms (normal on b toward a, point on b), from the axes AxesApart measured. False:
+// a pose it does not know; nothing was added.
+bool AddCoinContacts(const Solid& a, const Solid& b, const PairAxes& axes, btScalar reach,
+                     btManifoldResult& out);
 
 // A coin whose rim meets a coin or a box across an edge (rim on rim, a rim past the edge of a
 // face or a side: the poses AddCoinContacts leaves out), as Bullet's GJK sees it: the closest

@@ -13,17 +13,6 @@
 namespace engine::physics_detail {
 
 namespace {
-bool Apart(const Solid& a, const Solid& b, const btVector3& d, const btVector3& u, btScalar gap) {
-    return btFabs(d.dot(u)) > SolidExtent(a, u) + SolidExtent(b, u) + gap;
-}
-
-// Across a cylinder's axis, toward the other centre.
-bool ApartAcross(const Solid& c, const Solid& other, const btVector3& d, btScalar gap) {
-    const btVector3 across = d - c.axis[0] * c.axis[0].dot(d);
-    const btScalar len2 = across.length2();
-    return len2 > btScalar(1e-12) && Apart(c, other, d, across / btSqrt(len2), gap);
-}
-
 // Apart by more than Bullet keeps points for.
 const btScalar kApartGap = gContactBreakingThreshold * btScalar(1.5);
 
@@ -48,29 +37,7 @@ btScalar CoinSphereRadius(const btCylinderShape& cyl) {
     return SphereRadius(btVector3(e[up] + m, btMax(e[(up + 1) % 3] + m, e[(up + 2) % 3] + m), 0));
 }
 
-bool SolidsApart(const Solid& a, const Solid& b, btScalar gap) {
-    const btVector3 d = b.centre - a.centre;
-    if (a.cylinder && b.cylinder &&
-        SpheresApart(a.centre, SphereRadius(a.half), b.centre, SphereRadius(b.half), gap)) {
-        return true;
-    }
-    for (const Solid* s : {&a, &b}) {
-        const int axes = s->cylinder ? 1 : 3;
-        for (int k = 0; k < axes; ++k) {
-            if (Apart(a, b, d, s->axis[k], gap)) {
-                return true;
-            }
-        }
-    }
-    return (a.cylinder && ApartAcross(a, b, d, gap)) || (b.cylinder && ApartAcross(b, a, -d, gap));
-}
-
 }  // namespace
-
-bool CoinPairAlgorithm::Separated(const btCollisionShape& sa, const btTransform& ta,
-                                  const btCollisionShape& sb, const btTransform& tb, btScalar gap) {
-    return SolidsApart(DescribeSolid(sa, ta), DescribeSolid(sb, tb), gap);
-}
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
                                      const btCollisionAlgorithmConstructionInfo& ci,
@@ -128,7 +95,11 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const btTransform& tb = b->getWorldTransform();
     const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
     const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
-    if (SolidsApart(sa, sb, kApartGap)) {
+    PairAxes axes;
+    if ((sa.cylinder && sb.cylinder &&
+         SpheresApart(sa.centre, SphereRadius(sa.half), sb.centre, SphereRadius(sb.half),
+                      kApartGap)) ||
+        AxesApart(sa, sb, kApartGap, axes)) {
         Apart();
         return;
     }
@@ -173,7 +144,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
     const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
-    if (AddCoinContacts(sa, sb, reach, *out) ||
+    if (AddCoinContacts(sa, sb, axes, reach, *out) ||
         AddRimContact(sa, static_cast<const btConvexInternalShape*>(ca)->getMarginNV(), sb,
                       static_cast<const btConvexInternalShape*>(cb)->getMarginNV(), reach, *out,
                       m_Axis)) {

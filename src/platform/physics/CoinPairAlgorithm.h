@@ -58,11 +58,6 @@ public:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
 
-    // True when a separating axis shows the two shapes (cylinders or boxes) further apart
-    // than `gap`. False says nothing.
-    static bool Separated(const btCollisionShape& sa, const btTransform& ta,
-                          const btCollisionShape& sb, const btTransform& tb, btScalar gap);
-
 private:
     void Apart();
 
