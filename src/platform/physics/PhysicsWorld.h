@@ -101,10 +101,12 @@ struct WorldImpl;
 //    points come from the rim now, checked to be the two cores' extremes along the normal
 //    (four of five of GJK's pairs at 300 coins; the rest stay GJK's). Bullet's GJK stops short
 //    on these curved shapes (against the direct answer its distance was up to 7 mm long), so
-//    contacts now start where the shapes meet. 300 coins take 0.92 of the instructions,
-//    interleaved on one core 3.85 ms against 4.05 (0.95); 1000 coins 21.3 against 24.2 (0.88).
-//    Faults at 1000 coins over 21 seeds: 3 coins in 3 runs, against 4 in 3 before; none at 300
-//    or in the stacks. Bullet's other GJK (the GJK-EPA solver's distance, a looser tolerance)
+//    contacts now start where the shapes meet. 300 coins take 0.91 of the instructions,
+//    interleaved on one core 3.85 ms against 4.06 and 4.08 against 4.33 (0.94-0.95); 1000 coins
+//    21.3 against 24.2 and 21.4 against 22.6 (0.88-0.95).
+//    Faults at 1000 coins, 1000 ticks: about one run in four sees a coin or two pressed into
+//    the pusher or flung, before and after (11 of 49 seeds before, 14 of 53 after); none at 300
+//    coins or in the stacks. Bullet's other GJK (the GJK-EPA solver's distance, a looser tolerance)
 //    took 17 % fewer instructions at 1000 coins but pressed coins into the pusher in 4 of 7
 //    runs (1 before), and was no faster on the clock.
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
