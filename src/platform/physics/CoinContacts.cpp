@@ -318,10 +318,9 @@ bool AddRimContact(const Solid& a, btScalar marginA, const Solid& b, btScalar ma
     }
     // a's rim against b's core (rim on rim, rim on a face or a side, rim on a box's edge), else
     // b's rim against a's.
-    const btVector3 start = axis.length2() > btScalar(0.5) ? axis : btVector3(0, 0, 0);
     btVector3 onA, onB, n;
-    if (!a.cylinder || !RimAgainstCore(a, marginA, b, marginB, start, onA, onB, n)) {
-        if (!b.cylinder || !RimAgainstCore(b, marginB, a, marginA, -start, onB, onA, n)) {
+    if (!a.cylinder || !RimAgainstCore(a, marginA, b, marginB, axis, onA, onB, n)) {
+        if (!b.cylinder || !RimAgainstCore(b, marginB, a, marginA, -axis, onB, onA, n)) {
             return false;
         }
         n = -n;

@@ -142,12 +142,12 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     }
     const btScalar reach =
         m_Manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold;
-    const auto* ca = static_cast<const btConvexShape*>(a->getCollisionShape());
-    const auto* cb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    // Both shapes are cylinders or boxes, whose margin is Bullet's stored one.
+    const auto* ca = static_cast<const btConvexInternalShape*>(a->getCollisionShape());
+    const auto* cb = static_cast<const btConvexInternalShape*>(b->getCollisionShape());
+    const btScalar marginA = ca->getMarginNV(), marginB = cb->getMarginNV();
     if (AddCoinContacts(sa, sb, axes, reach, *out) ||
-        AddRimContact(sa, static_cast<const btConvexInternalShape*>(ca)->getMarginNV(), sb,
-                      static_cast<const btConvexInternalShape*>(cb)->getMarginNV(), reach, *out,
-                      m_Axis)) {
+        AddRimContact(sa, marginA, sb, marginB, reach, *out, m_Axis)) {
         out->refreshContactPoints();
         m_TestedRelative = relative;
         m_Tested = true;
@@ -157,8 +157,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     btGjkPairDetector gjk(ca, cb, &simplex, m_Penetration);
     gjk.setCachedSeparatingAxis(m_Axis);
     btGjkPairDetector::ClosestPointInput input;
-    const btScalar coreReach = ca->getMargin() + cb->getMargin() +
-                               m_Manifold->getContactBreakingThreshold() +
+    const btScalar coreReach = marginA + marginB + m_Manifold->getContactBreakingThreshold() +
                                out->m_closestPointDistanceThreshold;
     input.m_maximumDistanceSquared = coreReach * coreReach;
     input.m_transformA = ta;
