@@ -54,24 +54,32 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal,
                   _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
 }
 
-// One row: contact normals are clamped below only, friction rows on both sides.
+// One row: contact normals are clamped below only, friction rows on both sides. The clamps
+// are selects, not branches: whether a row hits its limit changes from pass to pass.
 template <bool kUpperLimit>
 inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    btScalar delta =
-        c.m_rhs - c.m_appliedImpulse * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (kUpperLimit && sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
+    const btScalar applied = c.m_appliedImpulse;
+    const btScalar delta = c.m_rhs - applied * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
+    const __m128 d = _mm_set_ss(delta);
+    const __m128 sum = _mm_add_ss(_mm_set_ss(applied), d);
+    const __m128 lower = _mm_set_ss(c.m_lowerLimit);
+    __m128 below = _mm_cmplt_ss(sum, lower);
+    __m128 clamped = lower;
+    if constexpr (kUpperLimit) {
+        const __m128 upper = _mm_set_ss(c.m_upperLimit);
+        const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ss(sum, upper));
+        clamped = _mm_or_ps(_mm_and_ps(below, lower), _mm_and_ps(above, upper));
+        below = _mm_or_ps(below, above);
     }
-    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-    return delta * (btScalar(1) / c.m_jacDiagABInv);
+    // Clamped: the impulse becomes the limit; otherwise it grows by delta.
+    const float impulse =
+        _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(below, clamped), _mm_andnot_ps(below, sum)));
+    const float change = _mm_cvtss_f32(_mm_or_ps(
+        _mm_and_ps(below, _mm_sub_ss(clamped, _mm_set_ss(applied))), _mm_andnot_ps(below, d)));
+    c.m_appliedImpulse = impulse;
+    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, change);
+    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, change);
+    return change * (btScalar(1) / c.m_jacDiagABInv);
 }
 
 }  // namespace
