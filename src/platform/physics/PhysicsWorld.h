@@ -109,6 +109,13 @@ struct WorldImpl;
 //    coins or in the stacks. Bullet's other GJK (the GJK-EPA solver's distance, a looser tolerance)
 //    took 17 % fewer instructions at 1000 coins but pressed coins into the pusher in 4 of 7
 //    runs (1 before), and was no faster on the clock.
+//  - the rows' clamps are selects instead of branches (SolverRows.cpp): the same result to the
+//    bit, 1000 coins 0.97 of the time interleaved.
+//  - the broadphase (FieldBroadphase.h): sweep and prune instead of Bullet's two trees, which
+//    found a body's every pair again each time it left its padded bounds. 1000 coins 0.90 of
+//    the time interleaved (18.1 ms against 20.0), 300 coins 0.98; 5,000 pairs a tick at 1000
+//    coins instead of 5,300 (exact bounds, not padded ones). Faults the same: 11 of 42 seeds at
+//    1000 coins (a coin or two each), none at 100 or 300 coins, stacks as before.
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
 //    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
 //    for a flat coin instead of four (no faster); one substep (1000 coins: 50-60 coins sank

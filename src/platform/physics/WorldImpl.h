@@ -7,6 +7,7 @@
 // shape is its colliders' shapes (one directly, several in a compound); trigger colliders on a
 // body with solid ones ride along as their own objects. User pointer and index of every Bullet
 // object lead back to the component; userIndex2 carries the pair-filter flags.
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactIslands.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/FieldBroadphase.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -120,7 +122,7 @@ struct WorldImpl {
     PairDispatcher dispatcher;
     btGjkEpaPenetrationDepthSolver penetrationSolver;
     CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
-    btDbvtBroadphase broadphase;
+    btAxisSweep3 broadphase{btVector3(-50, -50, -50), btVector3(50, 50, 50)};
     FastRowSolver solver;
     PusherDynamicsWorld world;
     LayerPairFilter filter;
@@ -129,7 +131,8 @@ struct WorldImpl {
     std::vector<Collider*> colliders;
     std::vector<RigidBody*> bodies;
     bool structureDirty = false;
-    std::array<uint32_t, 32> layerMasks;  // bit j of entry i: layers i and j may touch
+    std::array<uint32_t, 32> layerMasks;           // bit j of entry i: layers i and j may touch
+    int objectLimit = FieldBroadphase::kCapacity;  // tests lower it
 
 private:
     void ResolveCollider(Collider& c);
@@ -142,6 +145,9 @@ private:
     void SweepFastBody(RigidBody& b, float h);
     void DriveKinematic(RigidBody& b, const btTransform& target, float h);
     void ConfigureObject(btCollisionObject& obj, Collider& c, int pairFlags);
+    // Whether `objects` more fit in the broadphase; says so once when they do not.
+    bool HasRoom(const GameObject& g, int objects);
+    bool m_ReportedFull = false;
 };
 
 // Pose of a collider's shape in the world: its object's position and rotation plus the

@@ -2,6 +2,7 @@
 // and (re)building the Bullet objects.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/WorldImpl.h"
@@ -210,6 +211,9 @@ void WorldImpl::BuildStatic(Collider& c) {
     ConfigureObject(obj, c, c.IsTrigger() ? kPairTrigger : 0);
     st.layer = c.GetGameObject()->Layer();
     const uint32_t group = 1u << st.layer;
+    if (!HasRoom(*c.GetGameObject(), 1)) {
+        return;
+    }
     world.addCollisionObject(&obj, static_cast<int>(group), MaskOf(group));
     st.objectInWorld = true;
     st.version = t.Version();
@@ -367,6 +371,9 @@ void WorldImpl::RebuildBody(RigidBody& b) {
     }
     ApplyBodySettings(b);
 
+    if (!HasRoom(*owner, 1 + static_cast<int>(st.riders.size()))) {
+        return;
+    }
     const bool detect = b.DetectCollisions();
     const int g = detect ? static_cast<int>(group) : 0;
     world.addRigidBody(&rb, g, detect ? MaskOf(group) : 0);
@@ -408,6 +415,20 @@ void WorldImpl::RebuildBody(RigidBody& b) {
         world.addCollisionObject(&obj, static_cast<int>(rg), detect ? MaskOf(rg) : 0);
         cst.objectInWorld = true;
     }
+}
+
+bool WorldImpl::HasRoom(const GameObject& g, int objects) {
+    if (world.getNumCollisionObjects() + objects <= objectLimit) {
+        return true;
+    }
+    if (!m_ReportedFull) {
+        m_ReportedFull = true;
+        std::fprintf(stderr,
+                     "physics: the world holds %d objects, its most; '%s' and what comes after "
+                     "it take no part in physics\n",
+                     world.getNumCollisionObjects(), g.Name().c_str());
+    }
+    return false;
 }
 
 Collider* WorldImpl::ColliderOf(const btCollisionObject* obj, int childIndex) const {

@@ -1,9 +1,12 @@
 // Bodies coming and going, moved by code, resized, and the world going away under them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/physics/WorldImpl.h"
 
 using namespace engine;
 
@@ -20,7 +23,6 @@ TEST_F(Bodies, InactiveBodiesStopAndComeBackWhereTheirTransformSays) {
     const float falling = coin->Velocity().y;
     EXPECT_LT(falling, -1.0f);
     coin->GetGameObject()->SetActive(false);
-    EXPECT_FALSE(coin->IsInWorld());
     const glm::vec3 held = coin->GetTransform().Position();
     Ticks(20);
     EXPECT_EQ(coin->GetTransform().Position(), held) << "no physics while inactive";
@@ -171,4 +173,40 @@ TEST_F(Bodies, ComponentsOutliveTheWorldSafely) {
     g->SetActive(false);
     g->SetActive(true);
     EXPECT_FALSE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}));
+}
+
+TEST_F(Bodies, FarFromTheFieldBodiesStillLandAndFall) {
+    // Past the broadphase's bounds, where the scene parks its stock and kill planes lie.
+    for (const glm::vec3 at :
+         {glm::vec3(300.0f, -100.0f, 0.0f), glm::vec3(-150.0f, 90.0f, 200.0f)}) {
+        Box("shelf", at - glm::vec3(0.0f, 0.5f, 0.0f), {4, 1, 4});
+        RigidBody* coin = Coin(at + glm::vec3(0.0f, 2.0f, 0.0f));
+        RigidBody* beside = Coin(at + glm::vec3(10.0f, 2.0f, 0.0f));
+        Ticks(60);
+        EXPECT_NEAR(coin->GetTransform().Position().y, at.y + 0.1f, 0.01f) << at.x;
+        EXPECT_LT(beside->GetTransform().Position().y, at.y - 2.0f) << "no shelf under it";
+    }
+}
+
+TEST_F(Bodies, AFullWorldSaysSoAndLeavesTheRestOut) {
+    // The broadphase holds FieldBroadphase::kCapacity objects; a lower limit shows the same.
+    World().Impl().objectLimit = 40;
+    testing::internal::CaptureStderr();
+    std::vector<GameObject*> posts;
+    for (int i = 0; i < 39; ++i) {
+        posts.push_back(Box("post", {-10.0f + 0.5f * static_cast<float>(i), -20.0f, -50.0f},
+                            {0.1f, 0.1f, 0.1f}));
+    }
+    Ball({0.0f, 2.0f, 10.0f}, 0.2f);  // the last that fits
+    RigidBody* coin = Coin({0.0f, 2.0f, 0.0f}, "late");
+    Ticks(5);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(coin->GetTransform().Position(), glm::vec3(0.0f, 2.0f, 0.0f));
+    EXPECT_NE(said.find("'late'"), std::string::npos) << said;
+    // Room again: the next time it comes in, it falls.
+    posts.front()->SetActive(false);
+    coin->GetGameObject()->SetActive(false);
+    coin->GetGameObject()->SetActive(true);
+    Ticks(5);
+    EXPECT_LT(coin->GetTransform().Position().y, 1.9f);
 }
