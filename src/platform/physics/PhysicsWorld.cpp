@@ -77,7 +77,7 @@ void PhysicsWorld::ApplySettings() {
     // Solver iterations: the game counts them as PhysX does (6 in High quality, 4 otherwise);
     // Bullet's sequential impulse needs about twice the passes to hold up the same pile (the
     // pusher bench: coins sank into the table under ~650 coins at 6 passes, not at 12).
-    solver.m_numIterations = kBulletPassesPerIteration * m_Settings.solverIterations;
+    solver.m_numIterations = BulletPasses(m_Settings.solverIterations);
     // Sleep delay: Bullet's global calm time before a body may sleep (one world at a time).
     gDeactivationTime = m_Settings.sleepDelay;
     // Sleep threshold and gravity per body: ApplyBodySettings.

@@ -37,10 +37,11 @@ struct WorldImpl;
 //  - coins are Bullet cylinders with the margin set to 0.04 (CylinderCollider). Bullet would
 //    cut it to 0.01; at two substeps every margin from 0.01 to 0.06 kept the stacks up here,
 //    0.04 is the prototype's most robust choice in a moving pile.
-//  - solver iterations: the game's count (6 or 4) times kBulletPassesPerIteration (2). At 6
-//    passes ~650 coins pushed coins' centres below the table top (24 over 500 ticks), at 12
-//    one. With CoinContacts.h, 1000 coins sank at 8 passes (1 below the table, 2 into the
-//    pusher) and at 6 (5 and 5), not at 12; 8 passes would save 8 % of a tick.
+//  - solver iterations: the game's count (6 or 4) gives BulletPasses (8 or 6), with the
+//    contact rows over-relaxed (SolverRows.h; the last entry below). Before that, twice the
+//    game's count: at 6 passes ~650 coins pushed coins' centres below the table top (24 over
+//    500 ticks), at 12 one. With CoinContacts.h, 1000 coins sank at 8 passes (1 below the
+//    table, 2 into the pusher) and at 6 (5 and 5), not at 12.
 //  - sleep: the game's threshold of 1 (energy per unit mass) gives 1.41 units/s, and for a
 //    coin 4.45 rad/s; 0.4 s of calm. Stacks laid on a still table sleep after 0.42 s (without
 //    sleep they creep 115 mm in 10 s). Thresholds 0.25 to 4 made no difference to the stacks.
@@ -116,6 +117,11 @@ struct WorldImpl;
 //    the time interleaved (18.1 ms against 20.0), 300 coins 0.98; 5,000 pairs a tick at 1000
 //    coins instead of 5,300 (exact bounds, not padded ones). Faults the same: 11 of 42 seeds at
 //    1000 coins (a coin or two each), none at 100 or 300 coins, stacks as before.
+//  - over-relaxed contact rows (kContactOverRelaxation, SolverRows.h) and 8 passes instead of
+//    12: 1000 coins 14.9 ms against 18.3 interleaved (0.81), 300 coins 0.93; faults at 1000
+//    coins in 7 of 42 seeds (11 of 42 at 12 passes without); stacks of five stand, sink 2.7 mm
+//    and drift 10.5 mm (2.3 and 5.9 before), all asleep after 0.42 s. 10 passes did no better
+//    against the faults (6 of 42), 12 with over-relaxation neither (6 of 42).
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
 //    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
 //    for a flat coin instead of four (no faster); one substep (1000 coins: 50-60 coins sank
@@ -143,7 +149,9 @@ struct PhysicsStepStats {
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr int kSystemOrder = 100;
-    static constexpr int kBulletPassesPerIteration = 2;
+    // Bullet solver passes for the game's iteration count: four for every three, rounded up
+    // (6 -> 8, 4 -> 6); see above.
+    static constexpr int BulletPasses(int iterations) { return (iterations * 4 + 2) / 3; }
 
     PhysicsWorld();
     ~PhysicsWorld() override;

@@ -54,12 +54,15 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal,
                   _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
 }
 
-// One row: contact normals are clamped below only, friction rows on both sides. The clamps
-// are selects, not branches: whether a row hits its limit changes from pass to pass.
+// One row: contact normals are clamped below only and over-relaxed, friction rows are
+// clamped on both sides. The clamps are selects, not branches: whether a row hits its limit
+// changes from pass to pass.
 template <bool kUpperLimit>
 inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     const btScalar applied = c.m_appliedImpulse;
-    const btScalar delta = c.m_rhs - applied * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv;
+    const btScalar relaxation = kUpperLimit ? btScalar(1) : kContactOverRelaxation;
+    const btScalar delta =
+        relaxation * (c.m_rhs - applied * c.m_cfm - RowVelocity(a, b, c) * c.m_jacDiagABInv);
     const __m128 d = _mm_set_ss(delta);
     const __m128 sum = _mm_add_ss(_mm_set_ss(applied), d);
     const __m128 lower = _mm_set_ss(c.m_lowerLimit);

@@ -7,9 +7,17 @@
 
 namespace engine::physics_detail {
 
+// Contact normal rows take this many times the impulse that would meet their target before
+// clamping (successive over-relaxation): a heap's rows fight each other, and each pass ends
+// nearer the answer. Pusher bench, 1000 coins: 8 passes with it hold the heap as 12 did
+// without (coins pressed into the pusher or flung in 7 of 42 seeds against 11 of 42), at 0.81
+// of the time; 1.4 and 1.6 did no better; stacks of five still stand and sleep.
+constexpr btScalar kContactOverRelaxation = btScalar(1.5);
+
 // (SSE2 builds only.) Row solvers with the meaning of Bullet's own: RowGeneric clamps the impulse
-// to the row's lower and upper limits, RowLowerLimit (contact normals) to the lower limit only.
-// Both return the change of impulse over the row's diagonal, as Bullet's do.
+// to the row's lower and upper limits, RowLowerLimit (contact normals) to the lower limit only,
+// over-relaxed as above. Both return the change of impulse over the row's diagonal, as Bullet's
+// do.
 btScalar SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 

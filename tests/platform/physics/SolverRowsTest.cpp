@@ -1,5 +1,5 @@
-// The solver's four-lane constraint rows give what Bullet's own scalar rows give, whatever
-// Bullet left in the unused fourth float of its vectors.
+// The solver's four-lane constraint rows give what Bullet's own scalar rows give (contact rows
+// over-relaxed), whatever Bullet left in the unused fourth float of its vectors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,7 +85,13 @@ TEST(SolverRows, MatchBulletsScalarRows) {
         Fill(c0, rng, w);
         btSolverBody a1 = a0, b1 = b0;
         btSolverConstraint c1 = c0;
-        const btScalar r0 = (lower ? bullet.lowerLimit : bullet.generic)(a0, b0, c0);
+        // Over-relaxed, a contact row is Bullet's row with its target, softness and diagonal
+        // scaled (and its change over the unscaled diagonal).
+        const btScalar relax = lower ? kContactOverRelaxation : btScalar(1);
+        c0.m_rhs *= relax;
+        c0.m_cfm *= relax;
+        c0.m_jacDiagABInv *= relax;
+        const btScalar r0 = relax * (lower ? bullet.lowerLimit : bullet.generic)(a0, b0, c0);
         const btScalar r1 = (lower ? SolveRowLowerLimit : SolveRowGeneric)(a1, b1, c1);
         EXPECT_NEAR(r0, r1, 1e-3f * (1.0f + std::abs(r0)));
         EXPECT_NEAR(c0.m_appliedImpulse, c1.m_appliedImpulse,
