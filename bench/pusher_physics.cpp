@@ -412,11 +412,16 @@ private:
             }
             m_Asleep += c->GetComponent<RigidBody>()->IsSleeping();
             auto* probe = c->GetComponent<CoinProbe>();
-            const float speed = glm::length(c->GetComponent<RigidBody>()->Velocity());
+            const glm::vec3 v = c->GetComponent<RigidBody>()->Velocity();
+            const float speed = glm::length(v);
             const float spin = glm::length(c->GetComponent<RigidBody>()->AngularVelocity());
             m_Still += speed < 0.1f && spin < 0.5f;
-            // Up on the field: a coin falling off a high heap past an edge is not flung.
-            if (probe->settled && speed > kFlungSpeed && p.y > kTableTop &&
+            // Up on the field. A coin past the table's side or front edge falls to the
+            // detectors and may pass 15 units/s doing so: only its speed across says it was
+            // thrown.
+            const bool overTable = std::abs(p.x) < kFieldHalfX && p.z < kFrontEdge;
+            const float across = glm::length(glm::vec2(v.x, v.z));
+            if (probe->settled && (overTable ? speed : across) > kFlungSpeed && p.y > kTableTop &&
                 m_Flung.insert(c).second) {
                 Note("flung", tick, c);
             }
