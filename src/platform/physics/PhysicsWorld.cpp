@@ -74,9 +74,8 @@ void PhysicsWorld::ApplySettings() {
     btContactSolverInfo& solver = w.world.getSolverInfo();
     // Bounce threshold: Bullet drops restitution for contacts slower than this.
     solver.m_restitutionVelocityThreshold = m_Settings.bounceThreshold;
-    // Solver iterations: the game counts them as PhysX does (6 in High quality, 4 otherwise);
-    // Bullet's sequential impulse needs about twice the passes to hold up the same pile (the
-    // pusher bench: coins sank into the table under ~650 coins at 6 passes, not at 12).
+    // Solver iterations: the game's count (6 in High quality, 4 otherwise) is for a solver that
+    // holds a pile in fewer passes than Bullet's; BulletPasses maps it (PhysicsWorld.h).
     solver.m_numIterations = BulletPasses(m_Settings.solverIterations);
     // Sleep delay: Bullet's global calm time before a body may sleep (one world at a time).
     gDeactivationTime = m_Settings.sleepDelay;

@@ -7,7 +7,6 @@
 // shape is its colliders' shapes (one directly, several in a compound); trigger colliders on a
 // body with solid ones ride along as their own objects. User pointer and index of every Bullet
 // object lead back to the component; userIndex2 carries the pair-filter flags.
-#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <array>
 #include <memory>
 #include <vector>
