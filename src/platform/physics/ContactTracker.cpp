@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Behaviour.h"
@@ -54,6 +55,7 @@ void ForEachBehaviour(GameObject* g, F&& call) {
 
 void ContactTracker::BeginTick() {
     m_Current.Clear();
+    m_Tick = m_Tick == std::numeric_limits<int>::max() ? 1 : m_Tick + 1;
 }
 
 ContactTracker::Event* ContactTracker::PendingEvent(const PairKey& key) {
@@ -69,9 +71,11 @@ void ContactTracker::CollectSubstep(WorldImpl& world) {
     btCollisionDispatcher& dispatcher = world.dispatcher;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        if (points == 0) {
+        // A manifold marked this tick holds one pair, already in this tick's set. Bullet's
+        // own pipeline leaves the companion ids alone (a new manifold starts at 0).
+        if (points == 0 || m->m_companionIdA == m_Tick) {
             continue;
         }
         // Points of one manifold may belong to different colliders of a compound body: handle
@@ -86,36 +90,38 @@ void ContactTracker::CollectSubstep(WorldImpl& world) {
             }
             Collider* c0 = world.ColliderOf(m->getBody0(), first.m_index0);
             Collider* c1 = world.ColliderOf(m->getBody1(), first.m_index1);
-            if (c0 && c1 && c0 != c1) {
-                Touch(*c0, *c1, *m, start, end);
+            if (c0 && c1 && c0 != c1 && Touch(*c0, *c1, *m, start, end) && start == 0 &&
+                end == points && !m->getBody0()->getCollisionShape()->isCompound() &&
+                !m->getBody1()->getCollisionShape()->isCompound()) {
+                m->m_companionIdA = m_Tick;
             }
             start = end;
         }
     }
 }
 
-void ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin,
+bool ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin,
                            int end) {
     bool swapped = false;
     const PairKey key = MakeKey(c0, c1, swapped);
     // Touching in an earlier substep of this tick: counted, and its event (if new) is out.
     if (m_Current.Contains(key)) {
-        return;
+        return true;
     }
     if (m_Previous.Contains(key)) {
         m_Current.Insert(key);
-        return;
+        return true;
     }
     bool touching = false;
     for (int p = begin; p < end && !touching; ++p) {
         touching = m.getContactPoint(p).getDistance() <= kTouchDistance;
     }
     if (!touching) {
-        return;
+        return false;
     }
     m_Current.Insert(key);
     if (PendingEvent(key)) {
-        return;
+        return true;
     }
     Event e;
     e.key = key;
@@ -132,6 +138,7 @@ void ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifol
     e.velocityA = VelocityOf(*e.a.Get());
     e.velocityB = VelocityOf(*e.b.Get());
     m_Events.push_back(std::move(e));
+    return true;
 }
 
 void ContactTracker::AddSweepHit(Collider& mover, Collider& other, const glm::vec3& point,

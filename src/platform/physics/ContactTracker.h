@@ -53,8 +53,10 @@ private:
     };
 
     Event* PendingEvent(const PairKey& key);
-    void Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
+    // Whether the pair is in this tick's set now.
+    bool Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
 
+    int m_Tick = 0;      // marks the manifolds whose pair is in m_Current
     PairSet m_Previous;  // touching at the end of the previous tick
     PairSet m_Current;
     std::vector<Event> m_Events;
