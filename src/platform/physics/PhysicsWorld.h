@@ -122,6 +122,14 @@ struct WorldImpl;
 //    coins in 7 of 42 seeds (11 of 42 at 12 passes without); stacks of five stand, sink 2.7 mm
 //    and drift 10.5 mm (2.3 and 5.9 before), all asleep after 0.42 s. 10 passes did no better
 //    against the faults (6 of 42), 12 with over-relaxation neither (6 of 42).
+//    Most "flung" coins of those runs were falling past the table's side edge (the bench now
+//    counts only their speed across there). Counted so, 1000 coins on seeds 1-42: coins pressed
+//    into the pusher in 3 runs (a coin each), nothing below the table or flung; the build
+//    before the broadphase and over-relaxation: 10 runs (11 coins). The rest is a heap 4-5 deep
+//    on the moving shelf: coins near its front edge held 3-15 cm deep under the coins above.
+//    Tried against it and dropped: a lower split-impulse threshold (-0.02 to -0.005: coins
+//    pressed in at every seed), a higher one (-0.08), Baumgarte 0.3 and 0.4, the face's edges
+//    cutting a coin that lies over a box's edge (the same rate).
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
 //    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
 //    for a flat coin instead of four (no faster); one substep (1000 coins: 50-60 coins sank
