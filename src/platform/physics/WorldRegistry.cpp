@@ -424,8 +424,8 @@ bool WorldImpl::HasRoom(const GameObject& g, int objects) {
     if (!m_ReportedFull) {
         m_ReportedFull = true;
         std::fprintf(stderr,
-                     "physics: the world holds %d objects, its most; '%s' and what comes after "
-                     "it take no part in physics\n",
+                     "physics: the world is full (%d objects); '%s' and any others that do not "
+                     "fit take no part in physics\n",
                      world.getNumCollisionObjects(), g.Name().c_str());
     }
     return false;
