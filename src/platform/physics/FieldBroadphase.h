@@ -3,8 +3,9 @@
 // volume trees) finds every pair of a body again whenever the body leaves its padded bounds,
 // which in a pile moving everywhere is most bodies every few steps; sweep and prune only
 // touches the pairs whose overlap begins or ends. Pusher bench, 1000 coins: 0.90 of the time
-// a tick, 300 coins 0.98. Rays and box queries go through the tree Bullet keeps beside it.
-// Physics sources only.
+// a tick, 300 coins 0.98. Rays and box queries go through the tree Bullet keeps beside it
+// (rebalancing that tree a little every step, as Bullet's own tree broadphase does, cost a
+// fifth of a 1000-coin tick). Physics sources only.
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 
 namespace engine::physics_detail {
@@ -12,7 +13,7 @@ namespace engine::physics_detail {
 class FieldBroadphase : public btAxisSweep3 {
 public:
     // Bounds are quantised to 16 bits (4 mm across this box); anything outside is clamped to
-    // its faces, which costs pairs, not contacts. The scene parks its stock 100 units out.
+    // its faces, which costs pairs, not contacts. The scene parks its stock up to 104 units out.
     static constexpr btScalar kHalfWidth = 128;
     static constexpr btScalar kBottom = -64, kTop = 64;
     // Objects the world can hold (Bullet's handles are 16 bits).
@@ -21,14 +22,6 @@ public:
     FieldBroadphase()
         : btAxisSweep3(btVector3(-kHalfWidth, kBottom, -kHalfWidth),
                        btVector3(kHalfWidth, kTop, kHalfWidth), kCapacity) {}
-
-    // Bullet never rebalances the query tree it keeps beside the sweep; this does, a little
-    // every step, as its own tree broadphase would.
-    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-        btAxisSweep3::calculateOverlappingPairs(dispatcher);
-        btDbvt& tree = m_raycastAccelerator->m_sets[0];
-        tree.optimizeIncremental(1 + tree.m_leaves / 100);
-    }
 };
 
 }  // namespace engine::physics_detail

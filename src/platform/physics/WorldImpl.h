@@ -121,7 +121,7 @@ struct WorldImpl {
     PairDispatcher dispatcher;
     btGjkEpaPenetrationDepthSolver penetrationSolver;
     CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
-    btAxisSweep3 broadphase{btVector3(-50, -50, -50), btVector3(50, 50, 50)};
+    FieldBroadphase broadphase;
     FastRowSolver solver;
     PusherDynamicsWorld world;
     LayerPairFilter filter;
