@@ -23,6 +23,13 @@ constexpr btScalar kDeepBeside = btScalar(0.005);
 // Rim points this close outside a coin's disc still lie on it (stacked coins' rims meet).
 constexpr btScalar kRimTolerance = btScalar(0.005);
 
+// A shape's half extents with its margin, as getHalfExtentsWithMargin gives them, without its
+// three virtual calls for the margin (neither shape overrides it).
+btVector3 WithMargin(const btConvexInternalShape& shape) {
+    const btScalar m = shape.getMarginNV();
+    return shape.getImplicitShapeDimensions() + btVector3(m, m, m);
+}
+
 struct Point {
     btVector3 onB, normalOnB;
     btScalar depth;
@@ -332,17 +339,6 @@ bool AddRimContact(const Solid& a, btScalar marginA, const Solid& b, btScalar ma
     }
     return true;
 }
-
-namespace {
-
-// A shape's half extents with its margin, as getHalfExtentsWithMargin gives them, without its
-// three virtual calls for the margin (neither shape overrides it).
-btVector3 WithMargin(const btConvexInternalShape& shape) {
-    const btScalar m = shape.getMarginNV();
-    return shape.getImplicitShapeDimensions() + btVector3(m, m, m);
-}
-
-}  // namespace
 
 Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
     Solid out;

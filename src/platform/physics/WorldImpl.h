@@ -132,6 +132,7 @@ struct WorldImpl {
     bool structureDirty = false;
     std::array<uint32_t, 32> layerMasks;           // bit j of entry i: layers i and j may touch
     int objectLimit = FieldBroadphase::kCapacity;  // tests lower it
+    bool reportedFull = false;                     // the world said once that it was full
 
 private:
     void ResolveCollider(Collider& c);
@@ -146,7 +147,6 @@ private:
     void ConfigureObject(btCollisionObject& obj, Collider& c, int pairFlags);
     // Whether `objects` more fit in the broadphase; says so once when they do not.
     bool HasRoom(const GameObject& g, int objects);
-    bool m_ReportedFull = false;
 };
 
 // Pose of a collider's shape in the world: its object's position and rotation plus the

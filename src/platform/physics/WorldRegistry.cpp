@@ -421,8 +421,8 @@ bool WorldImpl::HasRoom(const GameObject& g, int objects) {
     if (world.getNumCollisionObjects() + objects <= objectLimit) {
         return true;
     }
-    if (!m_ReportedFull) {
-        m_ReportedFull = true;
+    if (!reportedFull) {
+        reportedFull = true;
         std::fprintf(stderr,
                      "physics: the world is full (%d objects); '%s' and any others that do not "
                      "fit take no part in physics\n",
