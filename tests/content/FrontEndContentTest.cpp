@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/SceneFileFixture.h"
 #include "definitions/TextLines.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Behaviour.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UISprite.h"
 #include "scenes/SceneTitle.h"
-#include "content/SceneFileFixture.h"
 
 namespace {
 
@@ -135,8 +135,8 @@ TEST_F(FrontEndContent, EveryPictureLoadsAndEveryLanguageHasItsTexts) {
     const auto select = TextLines::Load("selectlang", "selectlang");
     ASSERT_TRUE(select.has_value());
     EXPECT_EQ(select->size(), 22u);
-    for (const char* suffix : {"", "_ko", "_jp", "_cn", "_tw", "_ru", "_sp", "_fr", "_tr", "_de",
-                               "_id"}) {
+    for (const char* suffix :
+         {"", "_ko", "_jp", "_cn", "_tw", "_ru", "_sp", "_fr", "_tr", "_de", "_id"}) {
         std::string used;
         const auto texts = TextLines::Load(std::string("titletext") + suffix, "", &used);
         ASSERT_TRUE(texts.has_value()) << suffix;
