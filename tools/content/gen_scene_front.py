@@ -66,9 +66,9 @@ def scene_init():
     select = ui.group("SelectLang", (0, 0, 0), children=[
         frame((78, 64)),
         ui.label("prompt", (0, 18, -0.1), "", 4.5),
-        arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, "\u25C0"),
+        arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, " \u25C4 "),
         ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT),
-        arrow("lang_r", (30, 0, -0.1), "ChangeLangR", me, "\u25B6"),
+        arrow("lang_r", (30, 0, -0.1), "ChangeLangR", me, " \u25BA "),
         ui.button("ok", (0, -18, -0.1), (30, 10), "OptionClose", "", colour=ui.GREEN,
                   target=me),
     ])
@@ -160,9 +160,9 @@ def option_panel():
         ui.label("t_hq", (-10, 4, -0.1), "", 3.8),
         toggle("opt_hq", (26, 4, -0.1), "toggleTips"),
         ui.label("t_lang", (0, -8, -0.1), "", 3.8),
-        arrow("lang_l", (-30, -19, -0.1), "ChangeLangL", me, "\u25C0"),
+        arrow("lang_l", (-30, -19, -0.1), "ChangeLangL", me, " \u25C4 "),
         ui.label("lang", (0, -19, -0.1), "", 4.2, GOLD_TEXT),
-        arrow("lang_r", (30, -19, -0.1), "ChangeLangR", me, "\u25B6"),
+        arrow("lang_r", (30, -19, -0.1), "ChangeLangR", me, " \u25BA "),
         ui.button("Return", (0, -36, -0.1), (30, 9), "OptionClose", "", colour=ui.GOLD,
                   target=me),
     ])
@@ -182,13 +182,13 @@ def quit_panel():
 
 def achieve_panel():
     me = "/MainCamera/PanelManager/AchievePanel"
-    rows = [ui.label(f"row{n}", (0, 26 - 8 * (n - 1), -0.1), "", 3.4) for n in range(1, 8)]
+    rows = [ui.label(f"row{n}", (0, 27 - 7.5 * (n - 1), -0.1), "", 3.4) for n in range(1, 8)]
     return ui.group("AchievePanel", (0, 0, -5), comps=[comp("AchievementsWindow")], children=[
         backdrop("OnButtonBatang", me),
         frame((78, 104), (0, -2, 0.2)),
         ui.label("title", (0, 38, -0.1), "", 5, GOLD_TEXT),
         *rows,
-        ui.label("best", (0, -28, -0.1), "", 3.8),
+        ui.label("best", (0, -29, -0.1), "", 3.8),
         ui.button("close", (0, -42, -0.1), (30, 9), "OnButtonClose", "", colour=ui.GOLD,
                   target=me),
     ])
