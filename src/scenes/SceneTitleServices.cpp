@@ -39,6 +39,8 @@ void SceneTitle::OnGoogleIn() {
     Touch();
     engine::GameService& service = engine::GameService::Get();
     if (service.IsSignedIn()) {
+        // Signing out only hid the buttons (the platform keeps the player in): bring them back.
+        showGameServiceButtons(true);
         return;
     }
     mWaitingForAuth = true;

@@ -194,6 +194,10 @@ TEST_F(TitleScene, SigningInShowsTheServiceButtonsAndTheAchievementsScreen) {
     ASSERT_TRUE(Tap("GooglePlayOut"));
     EXPECT_TRUE(Active("GooglePlayIn"));
     EXPECT_FALSE(Active("GoogleAchieve"));
+    // The platform kept the player in: the sign-in button brings the buttons straight back.
+    ASSERT_TRUE(Tap("GooglePlayIn"));
+    EXPECT_TRUE(Active("GoogleAchieve"));
+    EXPECT_FALSE(Active("GooglePlayIn"));
 }
 
 TEST_F(TitleScene, TheMonstersPopUpOneAfterAnother) {
