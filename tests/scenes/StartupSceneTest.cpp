@@ -59,6 +59,16 @@ TEST_F(StartupScene, TheArrowsWrapAroundTheLanguages) {
     EXPECT_EQ(LabelText(Init().LangText.Get()), "English");
 }
 
+TEST_F(StartupScene, OnAKoreanDeviceTheSelectorOpensOnKorean) {
+    engine::SetSystemLanguageOverride(engine::SystemLanguage::Korean);
+    Open("SceneInit");
+    EXPECT_EQ(Init().m_nowLangIdx, ToInt(eNATIONCODE::KO));
+    EXPECT_EQ(LabelText(Init().LangText.Get()), "한국어");
+    ASSERT_TRUE(Tap("ok"));
+    EXPECT_EQ(Prefs().GetInt("lang", -1), 1);
+    EXPECT_EQ(SceneName(), "SceneTitle");
+}
+
 TEST_F(StartupScene, ThePromptCyclesThroughTheLanguagesEveryTwoSeconds) {
     Open("SceneInit");
     EXPECT_EQ(LabelText(Init().LangTitle.Get()), "Select your language");
