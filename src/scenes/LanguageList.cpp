@@ -39,10 +39,14 @@ std::vector<std::string> LanguageList::LoadNames() {
     }
     if (names.size() != kLanguages) {
         // An index past the names would pick a language the player cannot see.
-        std::fprintf(stderr,
-                     "LanguageList: text 'lang' %s %zu language names instead of %zu; using the "
-                     "English names\n",
-                     lines ? "has" : "is missing:", names.size(), kLanguages);
+        if (lines) {
+            std::fprintf(stderr,
+                         "LanguageList: text 'lang' has %zu language names instead of %zu; using "
+                         "the English names\n",
+                         names.size(), kLanguages);
+        } else {
+            std::fprintf(stderr, "LanguageList: text 'lang' is missing; using the English names\n");
+        }
         return EnglishNames();
     }
     return names;
@@ -59,10 +63,15 @@ LanguageList::Texts LanguageList::LoadAll() {
                              lines->begin() + static_cast<std::ptrdiff_t>(2 * n));
         return texts;
     }
-    std::fprintf(stderr,
-                 "LanguageList: text 'selectlang' %s %zu lines instead of %zu; the selector "
-                 "asks in English\n",
-                 lines ? "has" : "is missing:", lines ? lines->size() : size_t{0}, 2 * n);
+    if (lines) {
+        std::fprintf(stderr,
+                     "LanguageList: text 'selectlang' has %zu lines instead of %zu; the selector "
+                     "asks in English\n",
+                     lines->size(), 2 * n);
+    } else {
+        std::fprintf(stderr,
+                     "LanguageList: text 'selectlang' is missing; the selector asks in English\n");
+    }
     texts.prompts.assign(n, kEnglishPrompt);
     texts.buttons.assign(n, kEnglishButton);
     return texts;
