@@ -1,0 +1,22 @@
+#include "platform/web/WebAppServices.h"
+
+#include <emscripten.h>
+
+namespace engine {
+
+namespace {
+
+EM_JS(int, pusher_open_url, (const char* url), {
+    const w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return w == = null ? 0 : 1;
+});
+
+}  // namespace
+
+bool WebAppServices::Open(const std::string& url) {
+    // "noopener" makes window.open return null even when the tab opened.
+    pusher_open_url(url.c_str());
+    return true;
+}
+
+}  // namespace engine
