@@ -91,6 +91,15 @@ function colourSpread(png) {
   return { colours: seen.size, darkShare: dark / n };
 }
 
+// WebGL2 on software GL, and no calls home (this machine's network is closed).
+function chromiumFlags() {
+  const flags = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+    "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid?.() === 0) flags.push("--no-sandbox");  // Chromium refuses to start as root otherwise
+  return flags;
+}
+
 const log = [];
 let page, browser, server;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -135,11 +144,7 @@ async function main() {
   server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pusher-chromium-"));
-  const flags = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--disable-gpu-sandbox", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--disable-quic", "--no-first-run", "--autoplay-policy=no-user-gesture-required"];
-  if (process.getuid?.() === 0) flags.push("--no-sandbox");  // Chromium refuses to start as root otherwise
-  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags,
+  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags(),
                                      userDataDir: profile });
   page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
@@ -197,9 +202,31 @@ async function main() {
   fs.writeFileSync(path.join(outDir, "result.json"), JSON.stringify({ firstFrameMs, coins: saved.coins }, null, 1));
 }
 
+// --bench N: only the start, N times in fresh browser profiles, for the README's figures.
+async function bench(runs) {
+  server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pusher-chromium-"));
+    browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags(),
+                                       userDataDir: profile });
+    page = await browser.newPage();
+    await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    times.push(await loadPage(url));
+    await browser.close();
+    browser = null;
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  times.sort((a, b) => a - b);
+  console.log(`first frame (ms) over ${runs} loads: median ${Math.round(times[times.length >> 1])}, ` +
+              `min ${Math.round(times[0])}, max ${Math.round(times[times.length - 1])}`);
+}
+
 let failed = false;
 try {
-  await main();
+  const runs = Number(option("--bench", "0"));
+  await (runs > 0 ? bench(runs) : main());
 } catch (e) {
   failed = true;
   console.error("browser test: FAILED: " + e.message);

@@ -6,10 +6,12 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(int, pusher_open_url, (const char* url), {
     const w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    return w == = null ? 0 : 1;
+    return w ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -29,6 +29,8 @@ constexpr double kLongestFrame = 0.1;
 const bool s_Registered = RegisterWindowBackend(
     []() -> std::unique_ptr<WindowBackend> { return std::make_unique<WebWindowBackend>(); });
 
+// The JavaScript in EM_JS blocks is kept out of the C++ formatter's reach.
+// clang-format off
 // One copy to IndexedDB at a time; a commit during a copy asks for one more after it.
 EM_JS(void, pusher_sync_storage, (), {
     if (Module.pusherSyncing) {
@@ -36,19 +38,17 @@ EM_JS(void, pusher_sync_storage, (), {
         return;
     }
     Module.pusherSyncing = true;
-    FS.syncfs(
-        false, function(err) {
-            Module.pusherSyncing = false;
-            if (err) {
-                console.error("pusher: the save could not be copied to the browser's storage: " +
-                              err);
-            }
-            Module.pusherSyncs = (Module.pusherSyncs || 0) + 1;
-            if (Module.pusherSyncAgain) {
-                Module.pusherSyncAgain = false;
-                _pusher_sync_again();
-            }
-        });
+    FS.syncfs(false, function(err) {
+        Module.pusherSyncing = false;
+        if (err) {
+            console.error("pusher: the save could not be copied to the browser storage: " + err);
+        }
+        Module.pusherSyncs = (Module.pusherSyncs || 0) + 1;
+        if (Module.pusherSyncAgain) {
+            Module.pusherSyncAgain = false;
+            _pusher_sync_again();
+        }
+    });
 });
 
 EM_JS(void, pusher_frame_shown, (int frames), {
@@ -63,6 +63,7 @@ EM_JS(void, pusher_game_ended, (int code), {
         Module.onGameEnd(code);
     }
 });
+// clang-format on
 
 }  // namespace
 
