@@ -218,7 +218,7 @@ void SceneTitle::setOwnTexts() {
 }
 
 void SceneTitle::setVersion() {
-    engine::GameObject* version = FindAny(std::string(kPanelManager) + "/Version");
+    engine::GameObject* version = FindAny(kVersionPath);
     if (auto* label = version ? version->GetComponent<engine::UILabel>() : nullptr) {
         label->SetText(kVersionNotice + GameDefine::VersionLabel());
     }

@@ -4,12 +4,11 @@
 // panel (music, effects, graphics quality, language), the game-service buttons with the
 // achievements screen, and the quit window behind the back key.
 //
-// Scene objects it binds (below "/MainCamera"): "title_en", "title_ko", "title_cn",
-// "title_tw", "PanelManager/Version", "PanelManager/buttonlist" with "B_1", "B_2", "B_3",
-// "B_5" and the game-service buttons, "PanelManager/option", "PanelManager/QuitPanel",
-// "PanelManager/AchievePanel", and the named slots "MemoWindow", "ReviewWindow",
-// "ReviewBonus" and "LoadWindow" whose scripts are reached by name ("CheckFirst", "ShowPage",
-// "HidePage"), so an empty slot costs nothing.
+// Scene objects it binds: "/MainCamera/title_en", "title_ko", "title_cn", "title_tw" and
+// "/MainCamera/PanelManager/Version"; below "/UICamera/PanelManager": "buttonlist" with "B_1",
+// "B_2", "B_3", "B_5" and the game-service buttons, "option", "QuitPanel", "AchievePanel", and
+// the named slots "MemoWindow", "ReviewWindow", "ReviewBonus" and "LoadWindow" whose scripts
+// are reached by name ("CheckFirst", "ShowPage", "HidePage"), so an empty slot costs nothing.
 //
 // One per title scene, in ms_pkInstance while it lives. Main thread only; the button methods
 // and "OnEscFunc" are reached by name. Leaving for the game or the tutorial locks input and
@@ -29,7 +28,8 @@ class AchievementsWindow;
 class SceneTitle : public engine::ComponentT<SceneTitle, engine::Behaviour> {
 public:
     static constexpr std::string_view kTypeName = "SceneTitle";
-    static constexpr const char* kPanelManager = "/MainCamera/PanelManager";
+    static constexpr const char* kPanelManager = "/UICamera/PanelManager";
+    static constexpr const char* kVersionPath = "/MainCamera/PanelManager/Version";
     // Real seconds away at the store page that earn the review reward.
     static constexpr float kReviewAwaySeconds = 3.0f;
 

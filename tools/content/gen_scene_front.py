@@ -3,8 +3,9 @@
 SceneTitle.json, SceneChangeLang.json and SceneEnd.json. Standard library only; the output is
 committed, so the build never runs this. Run: python3 tools/content/gen_scene_front.py
 
-Each scene's camera is its UI camera ("MainCamera", orthographic, 96 units above and below its
-centre). Everything sits within x -40..40 so that the narrowest phone (9:20) shows it whole."""
+The cameras are orthographic, 96 units above and below their centre: the start-up scene's
+"MainCamera" sees its panels; the title's "MainCamera" draws the picture (artwork, monsters,
+version) and its "UICamera" the controls on top. Everything sits within x -40..40 so that the narrowest phone (9:20) shows it whole."""
 
 import pathlib
 import sys
@@ -28,15 +29,25 @@ MONSTERS = ["pig", "rabbit", "panda", "owl", "sheep"]
 TITLE_ART = ["en", "ko", "cn", "tw"]
 
 
-def camera(background):
+def camera(background, mask):
     return comp("Camera", orthographic=True, orthographicSize=ui.UI_HALF_HEIGHT,
                 nearClipPlane=0.1, farClipPlane=100.0, depth=0.0, clearFlags="color",
-                backgroundColor=ui.rgba(background), cullingMask=1 << ui.UI_LAYER)
+                backgroundColor=ui.rgba(background), cullingMask=mask)
 
 
-def main_camera(background, children=()):
-    root = node("MainCamera", tag="MainCamera", comps=[camera(background)],
+def main_camera(background, children=(), layer=ui.UI_LAYER):
+    root = node("MainCamera", tag="MainCamera", comps=[camera(background, 1 << layer)],
                 children=list(children))
+    ui.set_layer(root, layer)
+    return root
+
+
+def ui_camera(children):
+    """The title's controls, drawn over the main camera's picture."""
+    root = node("UICamera", comps=[
+        comp("Camera", orthographic=True, orthographicSize=ui.UI_HALF_HEIGHT, nearClipPlane=0.1,
+             farClipPlane=100.0, depth=10.0, clearFlags="depth", cullingMask=1 << ui.UI_LAYER),
+    ], children=list(children))
     ui.set_layer(root, ui.UI_LAYER)
     return root
 
@@ -63,7 +74,7 @@ def frame(size, pos=(0, 0, 0.2)):
 
 def scene_init():
     me = "/SceneInit"
-    select = ui.group("SelectLang", (0, 0, 0), children=[
+    select = ui.group("SelectLang", (0, 0, 10), children=[
         frame((78, 64)),
         ui.label("prompt", (0, 18, -0.1), "", 4.5),
         arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, " \u25C4 "),
@@ -72,15 +83,17 @@ def scene_init():
         ui.button("ok", (0, -18, -0.1), (30, 10), "OptionClose", "", colour=ui.GREEN,
                   target=me),
     ])
-    icon = ui.sprite("LoadIcon", (0, 0, 0), (14, 14), (1, 1, 1), region="coin")
-    adult = ui.group("AdultPanel", (0, 0, -1), active=False)
-    cam = main_camera((0, 0, 0), [ui.group("UI", (0, 0, 10), children=[icon, select, adult])])
-    base = "/MainCamera/UI/"
+    icon = ui.sprite("LoadIcon", (0, 0, 10), (14, 14), (1, 1, 1), region="coin")
+    adult = ui.group("AdultPanel", (0, 0, 9), active=False)
+    panels = [icon, select, adult]
+    for n in panels:
+        ui.set_layer(n, ui.UI_LAYER)
     return {"objects": [
-        cam,
-        controller("SceneInit", SelectLang=base + "SelectLang", AdultPanel=base + "AdultPanel",
-                   LangText=base + "SelectLang/name", LangTitle=base + "SelectLang/prompt",
-                   ButtonText=base + "SelectLang/ok/label", LoadIcon=base + "LoadIcon"),
+        main_camera((0, 0, 0)),
+        *panels,
+        controller("SceneInit", SelectLang="/SelectLang", AdultPanel="/AdultPanel",
+                   LangText="/SelectLang/name", LangTitle="/SelectLang/prompt",
+                   ButtonText="/SelectLang/ok/label", LoadIcon="/LoadIcon"),
     ]}
 
 
@@ -169,7 +182,7 @@ def option_panel():
 
 
 def quit_panel():
-    me = "/MainCamera/PanelManager/QuitPanel"
+    me = "/UICamera/PanelManager/QuitPanel"
     return ui.group("QuitPanel", (0, -240, -6), comps=[comp("QuitWindow")], children=[
         frame((72, 36), (0, 0, 0.2)),
         ui.label("msg_text", (0, 8, -0.1), "", 3.8),
@@ -181,7 +194,7 @@ def quit_panel():
 
 
 def achieve_panel():
-    me = "/MainCamera/PanelManager/AchievePanel"
+    me = "/UICamera/PanelManager/AchievePanel"
     rows = [ui.label(f"row{n}", (0, 27 - 7.5 * (n - 1), -0.1), "", 3.4) for n in range(1, 8)]
     return ui.group("AchievePanel", (0, 0, -5), comps=[comp("AchievementsWindow")], children=[
         backdrop("OnButtonBatang", me),
@@ -202,8 +215,12 @@ def window_slots():
 
 
 def scene_title():
-    panels = ui.group("PanelManager", (0, 0, 10), children=[
+    # The artwork, the monsters and the version belong to the main camera's picture (layer 0);
+    # everything that takes a touch is the UI camera's.
+    art = ui.group("PanelManager", (0, 0, 10), children=[
         ui.label("Version", (0, -90, 0), "", 2.6, (0.85, 0.9, 1.0)),
+    ])
+    panels = ui.group("PanelManager", (0, 0, 10), children=[
         ui.label("titlename", (0, 40, 0), "", 5),
         button_list(),
         option_panel(),
@@ -211,10 +228,10 @@ def scene_title():
         quit_panel(),
         *window_slots(),
     ])
-    cam = main_camera((0.22, 0.42, 0.78), [*(title_art(k) for k in TITLE_ART),
-                                           title_monsters(), panels])
     return {"objects": [
-        cam,
+        main_camera((0.22, 0.42, 0.78), [*(title_art(k) for k in TITLE_ART), title_monsters(),
+                                         art], layer=0),
+        ui_camera([panels]),
         controller("SceneTitle", UpgradeUrl="", m_bFreeCoinButton=False, m_bRunOnce=False),
         sound_names.music("bgm"),
         sound_names.z_list(),
