@@ -28,7 +28,7 @@ namespace wc = window_common;
 
 namespace {
 
-constexpr const char* kMsgPanel = "/UICamera/PanelManager/MsgPanel";
+constexpr const char* kPanelManager = "/UICamera/PanelManager";
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kYellow{1.0f, 0.92f, 0.1f, 1.0f};
 // The pending refreshes a purchase asks for: coins 0x02, owned items 0x10, crystals 0x20.
@@ -122,7 +122,8 @@ void ShopScript::Awake() {
     if (engine::GameObject* area = m_tab2scrollarea.Get()) {
         m_hidepos = area->GetTransform().LocalPosition();
     }
-    if (engine::GameObject* msg = engine::SceneManager::Get().Find(kMsgPanel)) {
+    // The window hides itself (inactive) before the shop first wakes.
+    if (engine::GameObject* msg = GameUtility::FindChildObject(kPanelManager, "MsgPanel", true)) {
         m_MsgWindow = msg->GetComponent<MsgWindow>();
     }
     if (!m_Panel.Get() || !m_tab2scrollarea.Get() || !m_tab3scrollarea.Get() ||

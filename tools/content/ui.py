@@ -114,8 +114,9 @@ def play_panel(w):
         sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
-        button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
+        # Inside x 43, so a 720 x 1600 screen shows them whole.
+        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
+        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
                 children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
