@@ -279,6 +279,10 @@ void MenuScript::ShowCollection() {
         if (engine::UILabel* label = button->GetComponentInChildren<engine::UILabel>(true)) {
             label->SetText(known ? std::to_string(n) : std::string());
         }
+        // The count's backing shows only with a count.
+        if (engine::GameObject* tag = Below(button, "tag")) {
+            tag->SetActive(known);
+        }
         if (engine::GameObject* pic = Below(button, "pic")) {
             if (FigureIcon* icon = pic->GetComponent<FigureIcon>()) {
                 icon->ChangePixel(known);

@@ -16,6 +16,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
+#include "platform/ui/UISprite.h"
 #include "profile/UserInfo.h"
 #include "scenes/SceneGameWithPuzzle.h"
 #include "ui/MsgWindow.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kPanelManager = "/UICamera/PanelManager";
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kYellow{1.0f, 0.92f, 0.1f, 1.0f};
+constexpr glm::vec4 kTabShown{1.0f, 0.72f, 0.15f, 1.0f};
+constexpr glm::vec4 kTabHidden{0.35f, 0.35f, 0.6f, 1.0f};
 // The pending refreshes a purchase asks for: coins 0x02, owned items 0x10, crystals 0x20.
 constexpr unsigned int kRefreshCoinPack = 0x02 | 0x20;
 constexpr unsigned int kRefreshItemByCash = 0x10 | 0x20;
@@ -57,6 +60,17 @@ engine::GameObject* ListChild(engine::GameObject* list, int i) {
         return nullptr;
     }
     return list->Child(static_cast<size_t>(i));
+}
+
+// The shown tab's button is disabled, and lit so the player sees which tab is shown.
+void ShowTab(engine::UIButton* tab, bool shown) {
+    if (!tab) {
+        return;
+    }
+    tab->SetEnabled(!shown);
+    if (auto* sprite = tab->GetGameObject()->GetComponent<engine::UISprite>()) {
+        sprite->SetColor(shown ? kTabShown : kTabHidden);
+    }
 }
 
 bool ValidRow(const ItemDB& row) {
@@ -223,12 +237,8 @@ void ShopScript::OpenShop(int tabindex) {
     }
     m_tabindex = tabindex;
     const bool coins = tabindex == 1;
-    if (engine::UIButton* b = m_tab2.Get()) {
-        b->SetEnabled(!coins);
-    }
-    if (engine::UIButton* b = m_tab3.Get()) {
-        b->SetEnabled(coins);
-    }
+    ShowTab(m_tab2.Get(), coins);
+    ShowTab(m_tab3.Get(), !coins);
     if (engine::GameObject* area = m_tab2scrollarea.Get()) {
         area->GetTransform().SetLocalPosition(coins ? m_showpos : m_hidepos);
     }

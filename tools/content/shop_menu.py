@@ -35,7 +35,7 @@ def backdrop(target, method):
 def frame(size=FRAME, pos=(0, 0, 0.2)):
     w, h = size
     return ui.sprite("frame", pos, (w + 1.6, h + 1.6), ui.GOLD, children=[
-        ui.sprite("inner", (0, 0, -0.1), size, DARK, region="panel")])
+        ui.sprite("inner", (0, 0, -0.1), size, DARK)])
 
 
 def text(name, pos, value, size, colour=(1, 1, 1), align="center", width=None):
@@ -181,8 +181,8 @@ def figure_button(i):
 def collection_tab():
     # The buttons' own space is scaled up, so the random places (x -16..16, y -27..23) fill
     # the frame.
-    grid = ui.group("grid", (0, 2, 0), children=[figure_button(i) for i in range(10)])
-    grid["scale"] = [1.55, 1.55, 1.0]
+    grid = ui.group("grid", (0, 0, 0), children=[figure_button(i) for i in range(10)])
+    grid["scale"] = [1.9, 1.9, 1.0]
     return ui.group("tab2", HIDDEN, children=[
         frame((84, 150)),
         text("title", (0, 64, -0.2), "", 5.5, ui.GOLD),

@@ -47,14 +47,19 @@ def locked():
 OPTIONS = ["music", "sound", "quality"]
 
 
+# Two pixels in from each side: filtering at the texture's bottom edge would wrap round to the
+# faces in the top row.
+INSET = 2
+
+
 def option_region(option, on):
-    x = 256 * OPTIONS.index(option) + (0 if on else SIZE)
-    return [float(x), float(2 * SIZE - 1)]
+    x = 256 * OPTIONS.index(option) + (0 if on else SIZE) + INSET
+    return [float(x), float(2 * SIZE - 1 - INSET)]
 
 
 def option_sprite(option):
     return {"texture": TEXTURE, "lowerLeftPixel": option_region(option, True),
-            "pixelDimensions": [float(SIZE), float(SIZE)],
+            "pixelDimensions": [float(SIZE - 2 * INSET), float(SIZE - 2 * INSET)],
             "textureSize": [float(WIDTH), float(HEIGHT)]}
 
 
