@@ -65,6 +65,17 @@ TEST_F(MenuTest, TheMainTabHasItsCaptionsAndHidesReset) {
     EXPECT_FALSE(Menu().m_bOpen);
     EXPECT_EQ(engine::Time::TimeScale(), 0.5f) << "the scale from before, not 1";
     EXPECT_EQ(QuitObject(), Scene()->GetGameObject());
+
+    // Go to title: the menu closes, then the game scene asks its question.
+    engine::Time::SetTimeScale(1.0f);
+    Frames(30);
+    ASSERT_TRUE(Tap("OnMenuOpen"));
+    ASSERT_TRUE(Tap("ButtonQuit"));
+    EXPECT_FALSE(Menu().m_bOpen);
+    EXPECT_FALSE(Window().IsShown());
+    GameSeconds(0.35);
+    EXPECT_TRUE(Window().IsShown());
+    EXPECT_EQ(Window().Text(), g.GetString(eStrIndex::MsgGotoMenu));
 }
 
 TEST_F(MenuTest, BackKeyLeavesTheViewerThenTheCollection) {
