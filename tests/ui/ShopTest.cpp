@@ -7,6 +7,7 @@
 
 #include "definitions/GameUtility.h"
 #include "definitions/GlobalData.h"
+#include "platform/core/SceneManager.h"
 #include "platform/storage/StorageTestSupport.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -79,6 +80,11 @@ TEST_F(ShopTest, CoinPacksAreDoubledAndYellowDuringTheDoubleChance) {
 TEST_F(ShopTest, ItemRowZeroGivesOneOfEachForTwentyCrystals) {
     User().Cash = 30;
     User().m_item_itm.fill(2);
+    ASSERT_TRUE(Tap("OnMyItemView"));  // the owned-item list stays open under the shop
+    GameObject* wallCount = engine::SceneManager::Get().Find(
+        "/UICamera/PanelManager/PlayPanel/a_r/u_myitem/u_myitemlist/t_i_1");
+    ASSERT_NE(wallCount, nullptr);
+    EXPECT_EQ(wallCount->GetComponent<engine::UILabel>()->Text(), "2");
     Open(2);
     EXPECT_EQ(Label("item0", "m_cash")->Text(), "20");
     EXPECT_EQ(Label("item0", "m_exp")->Text(), GlobalData::GetManager()->GetItemDB(0).explain);
@@ -90,6 +96,8 @@ TEST_F(ShopTest, ItemRowZeroGivesOneOfEachForTwentyCrystals) {
     }
     EXPECT_EQ(Window().Text(), Str(eStrIndex::MsgPurchasedItem));
     EXPECT_TRUE(Shop().m_bOpen);
+    Frames(1);
+    EXPECT_EQ(wallCount->GetComponent<engine::UILabel>()->Text(), "3");
 }
 
 TEST_F(ShopTest, ACoinPricedItemAtExactlyThePriceLeavesNoCoins) {
