@@ -144,16 +144,17 @@ def option_toggle(name, x, option, method):
                   **tex_figures.option_sprite(option))
     toggle = comp("UIToggle", target=MENU, method=method, state=0,
                   statePixels=[on[0], on[1], off[0], off[1]])
-    return ui.group(name, (x, -34, -0.2), [sprite, toggle])
+    return ui.group(name, (x, -22, -0.2), [sprite, toggle])
 
 
 def main_tab():
     return ui.group("tab1", HIDDEN, children=[
-        frame((70, 120)),
+        frame((70, 100), (0, 13, 0.2)),
         menu_button("menu_1", 44, "ButtonCollections"),
         menu_button("menu_2", 28, "ButtonHelp"),
         menu_button("menu_3", 12, "ButtonReturn"),
         menu_button("menu_4", -4, "ButtonQuit"),
+        # Reset does nothing and is hidden whenever the main tab opens.
         menu_button("menu_5", -20, "ButtonReset"),
         option_toggle("opt_bgm", -20, "music", "toggleBGM"),
         option_toggle("opt_eff", 0, "sound", "toggleSound"),
