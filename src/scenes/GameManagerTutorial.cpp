@@ -262,9 +262,8 @@ void GameManager::FallObjectTutorial(engine::GameObject* obj, bool bScore) {
             global->bInputDisable = true;
         }
         if (m_eff_coindrop) {
-            m_eff_coindrop->CoinDropEffectStart(static_cast<float>(engine::Time::GameTime()),
-                                                value, coin->GetTransform().LocalPosition().x,
-                                                false);
+            m_eff_coindrop->CoinDropEffectStart(static_cast<float>(engine::Time::GameTime()), value,
+                                                coin->GetTransform().LocalPosition().x, false);
         }
     }
     coin->DropEnd();

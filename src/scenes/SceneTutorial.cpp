@@ -213,8 +213,7 @@ void SceneTutorial::playPusher(bool on) {
 }
 
 void SceneTutorial::CaseShow(std::string_view name, bool b) {
-    if (engine::GameObject* obj =
-            m_TutorialPanel ? m_TutorialPanel->FindChild(name) : nullptr) {
+    if (engine::GameObject* obj = m_TutorialPanel ? m_TutorialPanel->FindChild(name) : nullptr) {
         obj->SetActive(b);
     }
 }
@@ -283,9 +282,8 @@ void SceneTutorial::OnButtonNext() {
             if (first) {
                 GlobalData::GetManager()->SetTutorialOK();
             }
-            const std::string notice =
-                first ? WithNumber(eStrIndex::ProvideCrystal, kCrystalGift)
-                      : WithNumber(eStrIndex::ProvideCoin, kCoinGift);
+            const std::string notice = first ? WithNumber(eStrIndex::ProvideCrystal, kCrystalGift)
+                                             : WithNumber(eStrIndex::ProvideCoin, kCoinGift);
             if (m_OkWindow) {
                 m_OkWindow->MsgOK(GetGameObject(), "GiveGift", notice);
             } else {

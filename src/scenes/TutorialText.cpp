@@ -10,14 +10,14 @@ namespace {
 
 // The English lesson, for a text resource that is missing or cut short.
 constexpr std::array<const char*, TutorialText::kLines> kEnglish = {
-    "Hi! I'm Mina. Let me show you|how the pusher works!",
-    "Touch the front of the cabinet|to shoot a heart. Each shot costs one coin.",
-    "Hit a monster and it drops a coin|onto the pusher. Try it now!",
-    "Well done! Coins pushed over the|front edge are yours to keep.",
-    "Every coin you win pulls the|lever of the jewel puzzle.",
-    "Three or more equal jewels side by side|pay special coins. Push some coins!",
+    "Hi! I'm Mina, your guide.|Let me show you how the pusher works!",
+    "Touch the front of the cabinet to shoot|a heart at the monsters on the rail.",
+    "Every monster you hit drops a coin|onto the pusher. Give it a try!",
+    "Well done! Coins pushed over the front|edge are yours. Those over the sides are lost.",
+    "Every coin that pays pulls the lever|of the jewel puzzle beside the field.",
+    "Three or more equal jewels side by side|pay special coins. Push some coins over!",
     "Great! Three jewels matched and|a special coin dropped onto the field.",
-    "That's all! Here is a present|for finishing the lesson.",
+    "That's all there is to it!|Here is a present for finishing the lesson.",
     "You know it all already!|Here are a few coins for the road.",
     "Now let's play for real.|Good luck!",
 };
