@@ -1,6 +1,7 @@
 #include "platform/content/SceneLoader.h"
 
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/JsonFieldReader.h"
@@ -26,6 +27,19 @@ json* FindChildNode(json& node, std::string_view name) {
         return nullptr;
     }
     for (auto& c : *it) {
+        if (c.is_object() && c.value("name", std::string()) == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// The node of that name in a list of nodes.
+const json* FindNamed(const json& list, std::string_view name) {
+    if (!list.is_array()) {
+        return nullptr;
+    }
+    for (const auto& c : list) {
         if (c.is_object() && c.value("name", std::string()) == name) {
             return &c;
         }
@@ -163,27 +177,37 @@ private:
             file = "scenes/" + rest.substr(0, slash) + ".json";
             nodePath = rest.substr(slash + 1);
         }
-        const auto text = Resources::LoadBytes(file);
-        if (!text) {
-            Fail(parentPath, "prefab '" + prefabName + "' not found");
+        // A scene shared by many nodes is read once per build.
+        auto cached = m_Files.find(file);
+        if (cached == m_Files.end()) {
+            const auto text = Resources::LoadBytes(file);
+            if (!text) {
+                Fail(parentPath, "prefab '" + prefabName + "' not found");
+            }
+            cached = m_Files.emplace(file, json::parse(*text, nullptr, false)).first;
         }
-        json doc = json::parse(*text, nullptr, false);
+        const json& doc = cached->second;
         if (doc.is_discarded() || !doc.is_object()) {
             Fail(parentPath, "prefab '" + prefabName + "' is not a JSON object");
         }
         if (!fromScene) {
             return doc;
         }
-        // The scene's roots act as the children of one node, so the path walks as an override's.
-        json roots = {{"children", doc.value("objects", json::array())}};
-        json* target = &roots;
+        // The scene's roots are searched as the children of one node, so the path walks as an
+        // override's does.
+        const auto objects = doc.find("objects");
+        const json* target = objects != doc.end() ? &*objects : nullptr;
         std::string_view walk = nodePath;
         while (!walk.empty() && target) {
             const size_t slash = walk.find('/');
-            target = FindChildNode(*target, walk.substr(0, slash));
+            target = FindNamed(*target, walk.substr(0, slash));
             walk = slash == std::string_view::npos ? std::string_view() : walk.substr(slash + 1);
+            if (target && !walk.empty()) {
+                const auto children = target->find("children");
+                target = children != target->end() ? &*children : nullptr;
+            }
         }
-        if (!target || target == &roots) {
+        if (!target) {
             Fail(parentPath, "prefab '" + prefabName + "' names no node of " + file);
         }
         return *target;
@@ -324,6 +348,7 @@ private:
 
     std::string m_File;
     std::vector<JsonFieldReader::PendingRef> m_Pending;
+    std::map<std::string, json> m_Files;
 };
 
 }  // namespace
