@@ -2,8 +2,11 @@
 // the way on to the game.
 #include "scenes/SceneTutorial.h"
 
+#include <nlohmann/json.hpp>
 #include "platform/ui/UIPanel.h"
 #include "puzzle/JewelMachine.h"
+
+#include "scenes/TutorialDump.h"
 #include "scenes/TutorialMonster.h"
 #include "scenes/TutorialSceneFixture.h"
 #include "scenes/TutorialText.h"
@@ -20,6 +23,7 @@ TEST_F(SceneTutorialTest, FirstRunPlaysBothExercisesGivesCrystalsAndLeavesForThe
     const int crystals = User().Cash;
     EXPECT_EQ(Step(), 0);
     EXPECT_EQ(Talk(), TutorialText::Display(TutorialText::Load(), 0));
+    EXPECT_NE(Talk().find('\n'), std::string::npos) << "a | in the text breaks the line";
     EXPECT_FALSE(Scene()->m_TutorialPanel->FindChild("case1")->ActiveSelf());
     ASSERT_TRUE(Next());
     EXPECT_EQ(Step(), 1);
@@ -89,6 +93,22 @@ TEST_F(SceneTutorialTest, BackOnTheNoticeAnswersItAsOk) {
     EXPECT_FALSE(Ok().IsShown());
     EXPECT_EQ(Scene()->m_exercise, 1);
     EXPECT_EQ(GlobalData::Manager->QuitObject.Get(), Scene()->GetGameObject());
+}
+
+TEST_F(SceneTutorialTest, TheStateDumpNamesLessonStepAndTutorialCoins) {
+    StartTutorial();
+    ASSERT_TRUE(Next());
+    GM().m_tutorialCoin = 42;
+    nlohmann::json state = nlohmann::json::parse(TutorialDump::ToJson());
+    EXPECT_EQ(state["active"], true);
+    EXPECT_EQ(state["step"], 1);
+    EXPECT_EQ(state["lesson"], 0);
+    EXPECT_EQ(state["tutorial_coins"], 42);
+    EXPECT_EQ(state["tutorial_done"], false);
+    EXPECT_EQ(state["text"], "tutorial");
+    SceneManager::Get().LoadSceneNow("SceneGame");
+    state = nlohmann::json::parse(TutorialDump::ToJson());
+    EXPECT_EQ(state["active"], false);
 }
 
 }  // namespace
