@@ -4,6 +4,7 @@
 #include "effects/SoundManager.h"
 #include "field/DropCoinScript.h"
 #include "field/Monster.h"
+#include "platform/core/Handle.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/UIPanel.h"
 #include "puzzle/JewelMachine.h"
@@ -131,10 +132,14 @@ TEST_F(TutorialFieldTest, MonstersFallAtTheirHitCount) {
     EXPECT_TRUE(center->m_bCenter);
     EXPECT_EQ(center->GetGameObject()->GetComponent<Monster>(), nullptr);
     const float x = center->m_pos.x;
-    center->OnHit();
-    EXPECT_FALSE(center->m_bLive);
     GameSeconds(1.0);
     EXPECT_EQ(center->m_pos.x, x) << "the centre monster stands still";
+    const Handle<GameObject> centerObject = center->GetGameObject();
+    center->OnHit();
+    EXPECT_FALSE(center->m_bLive);
+    // Once its "die" clip ends it is gone.
+    GameSeconds(3.0);
+    EXPECT_EQ(centerObject.Get(), nullptr);
 
     GM().TutorialGo2();
     for (TutorialMonster* m : Monsters()) {
