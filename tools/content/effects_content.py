@@ -151,9 +151,10 @@ def effect_group():
 
 # The pay-out pop-ups (UI units, see ui.py), below "scr_coindrop" at the field's front edge.
 
-def _label(text, size, colour, extra=()):
+def _label(text, size, colour):
     return comp("UILabel", text=text, characterSize=float(size),
-                color=[float(v) for v in colour] + [1.0] * (4 - len(colour)), alignment="center")
+                color=[float(v) for v in colour] + [1.0] * (4 - len(colour)), alignment="center",
+                outline=True)
 
 
 def _glow_sprite(size, colour):
@@ -253,7 +254,8 @@ def decorate(roots):
         n["layer"] = 9
     monhit = _find(panel, ["t_monhit"])
     monhit["components"].append(comp("EffectMonsterHitText"))
-    monhit["components"][0]["characterSize"] = 7.0
+    monhit["components"][0]["characterSize"] = 9.0
+    monhit["components"][0]["outline"] = True
     return roots
 
 
