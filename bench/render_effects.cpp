@@ -156,19 +156,34 @@ int main(int argc, char** argv) {
             std::printf("%-22s | %11.2f %11.2f | %11.2f %11.2f | %10d\n", name, draw.mean, draw.p99,
                         whole.mean, whole.p99, calls);
         };
-        const bench::FrameTimes quietDraw = TimeFrames([&](int) { renderer.RenderFrame(); });
-        const int quietCalls = renderer.LastFrameStats().drawCalls;
-        const bench::FrameTimes quietWhole = TimeFrames([&](int) { engine.Frame(kStep); });
+        // Quiet and busy twice, alternating, so a neighbour's load on the machine falls on
+        // both; the better of each pair counts.
+        bench::FrameTimes quietDraw{1e9, 1e9}, quietWhole{1e9, 1e9};
+        bench::FrameTimes busyDraw{1e9, 1e9}, busyWhole{1e9, 1e9};
+        int quietCalls = 0, busyCalls = 0;
+        const auto keep = [](bench::FrameTimes& best, const bench::FrameTimes& t) {
+            if (t.mean < best.mean) {
+                best = t;
+            }
+        };
+        int frame = 0;
+        for (int round = 0; round < 2; ++round) {
+            // Let the last round's effects die out first.
+            for (int f = 0; f < 180; ++f) {
+                engine.Frame(kStep);
+            }
+            keep(quietDraw, TimeFrames([&](int) { renderer.RenderFrame(); }));
+            quietCalls = renderer.LastFrameStats().drawCalls;
+            keep(quietWhole, TimeFrames([&](int) { engine.Frame(kStep); }));
+            keep(busyWhole, TimeFrames([&](int) {
+                     DriveEffects(frame++);
+                     engine.Frame(kStep);
+                 }));
+            keep(busyDraw, TimeFrames([&](int) { renderer.RenderFrame(); }));
+            busyCalls = renderer.LastFrameStats().drawCalls;
+        }
         std::printf("coins laid: %d\n", laid);
         row("300 coins, no effects", quietDraw, quietCalls, quietWhole);
-
-        int frame = 0;
-        const bench::FrameTimes busyWhole = TimeFrames([&](int) {
-            DriveEffects(frame++);
-            engine.Frame(kStep);
-        });
-        const bench::FrameTimes busyDraw = TimeFrames([&](int) { renderer.RenderFrame(); });
-        const int busyCalls = renderer.LastFrameStats().drawCalls;
         row("busiest effects", busyDraw, busyCalls, busyWhole);
         std::printf("effects add %d draw calls, %+.1f %% drawing, %+.1f %% whole frame\n",
                     busyCalls - quietCalls, 100.0 * (busyDraw.mean / quietDraw.mean - 1.0),

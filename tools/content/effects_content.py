@@ -56,10 +56,10 @@ def one_shot(name, pos, children, self_destroy=True):
 
 def monster_hit():
     return pooled("eff_monhit", 1, (0.0, 6.9, -2.3), [
-        ps("flash", ADD, "flare", (0.16, 0.16), (1, 0.95, 0.75, 1), (1, 0.55, 0.2, 0), 1.6, 3.0,
+        ps("flash", ADD, "flare", (0.14, 0.14), (1, 0.95, 0.75, 1), (1, 0.55, 0.2, 0), 1.2, 2.0,
            burst=1),
-        ps("sparks", ADD, "spark", (0.3, 0.5), (1, 0.95, 0.5, 1), (1, 0.45, 0.1, 0), 0.55, 0.15,
-           burst=9, speed=5, speed_max=9, drag=5, spin=240),
+        ps("sparks", ADD, "spark", (0.3, 0.5), (1, 0.95, 0.5, 1), (1, 0.45, 0.1, 0), 0.5, 0.15,
+           burst=7, speed=5, speed_max=9, drag=5, spin=240),
         ps("stars", ALPHA, "star", (0.45, 0.6), (1, 0.92, 0.3, 1), (1, 0.55, 0.15, 0), 0.42,
            0.2, burst=3, speed=3.5, speed_max=5, cone=55, gravity=0.9, spin=300, rot=UP),
     ])
@@ -67,12 +67,12 @@ def monster_hit():
 
 def monster_die():
     return pooled("eff_mondie", 0, (0.0, 6.9, -2.3), [
-        ps("ring", ADD, "ring", (0.35, 0.35), (1, 0.9, 0.6, 1), (1, 0.5, 0.3, 0), 0.6, 4.2,
+        ps("ring", ADD, "ring", (0.35, 0.35), (1, 0.9, 0.6, 1), (1, 0.5, 0.3, 0), 0.5, 3.2,
            burst=1),
-        ps("flash", ADD, "glow", (0.25, 0.25), (1, 1, 0.85, 1), (1, 0.7, 0.4, 0), 3.0, 4.5,
+        ps("flash", ADD, "glow", (0.2, 0.2), (1, 1, 0.85, 1), (1, 0.7, 0.4, 0), 2.0, 3.0,
            burst=1),
-        ps("puff", ALPHA, "puff", (0.6, 0.9), (1, 1, 1, 0.85), (0.9, 0.9, 1, 0), 1.0, 2.4,
-           burst=7, speed=2, speed_max=3.2, drag=2.5, spin=60, radius=0.3),
+        ps("puff", ALPHA, "puff", (0.5, 0.8), (1, 1, 1, 0.85), (0.9, 0.9, 1, 0), 0.8, 1.8,
+           burst=5, speed=2, speed_max=3.2, drag=2.5, spin=60, radius=0.3),
         ps("stars", ALPHA, "star", (0.7, 0.9), (1, 0.9, 0.25, 1), (1, 0.6, 0.2, 0), 0.55, 0.3,
            burst=8, speed=5, speed_max=8, cone=70, gravity=1.2, spin=360, rot=UP),
         ps("hearts", ALPHA, "heart", (0.8, 1.0), (1, 0.4, 0.55, 1), (1, 0.5, 0.7, 0), 0.5, 0.35,
@@ -84,8 +84,8 @@ def coin_change(name, pool_id, colour):
     c1 = tuple(colour) + (1.0,)
     c0 = tuple(colour) + (0.0,)
     return pooled(name, pool_id, (0.0, 0.0, 0.0), [
-        ps("glow", ADD, "glow", (0.4, 0.4), c1, c0, 1.2, 2.6, burst=1, pos=(0, 0.35, 0)),
-        ps("ring", ADD, "ring", (0.35, 0.35), (1, 1, 1, 1), c0, 0.4, 2.4, burst=1,
+        ps("glow", ADD, "glow", (0.4, 0.4), c1, c0, 1.0, 2.0, burst=1, pos=(0, 0.35, 0)),
+        ps("ring", ADD, "ring", (0.35, 0.35), (1, 1, 1, 1), c0, 0.4, 2.0, burst=1,
            pos=(0, 0.35, 0)),
         ps("shine", ADD, "spark", (0.4, 0.7), (1, 1, 0.9, 1), c0, 0.45, 0.1, burst=8, speed=1.5,
            speed_max=3.5, cone=40, drag=1.5, spin=200, rot=UP, pos=(0, 0.2, 0)),
@@ -124,8 +124,8 @@ def puzzle_hit():
 
 def side_up(name, x):
     return node(name, pos=(x, 0.1, 1.5), active=False, children=[
-        ps("dust", ALPHA, "puff", (0.6, 0.9), (0.95, 0.95, 1, 0.75), (1, 1, 1, 0), 0.9, 1.8,
-           rate=28, duration=0.6, speed=1.2, speed_max=2.2, cone=25, drag=1.5, radius=3.2,
+        ps("dust", ALPHA, "puff", (0.5, 0.8), (0.95, 0.95, 1, 0.7), (1, 1, 1, 0), 0.7, 1.4,
+           rate=16, duration=0.6, speed=1.2, speed_max=2.2, cone=25, drag=1.5, radius=3.2,
            spin=40, rot=UP, maxp=40),
         ps("sparks", ADD, "spark", (0.4, 0.7), (0.7, 0.9, 1, 1), (0.4, 0.7, 1, 0), 0.4, 0.1,
            rate=20, duration=0.6, speed=2.5, speed_max=4, cone=20, radius=3.2, spin=200,
@@ -164,7 +164,7 @@ def _glow_sprite(size, colour):
 
 
 def coin_drop_children():
-    kids = [node("eff_coindrop", pos=(0, 1.5, 0.2), comps=[_glow_sprite((70, 16),
+    kids = [node("eff_coindrop", pos=(0, 1.5, 0.2), comps=[_glow_sprite((56, 11),
                                                                        (1, 0.85, 0.3, 1))])]
     for i in range(3):
         kids.append(node(f"t_cd{i}", pos=(0, 8, -0.2), comps=[

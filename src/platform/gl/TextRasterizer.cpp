@@ -21,30 +21,45 @@ std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth,
     return head + std::string(text);
 }
 
-// The glyphs over a dark edge: every texel within r of a glyph gets the edge colour, with the
-// strongest glyph alpha around it; the glyphs are laid over that. The picture grows by r.
+// The glyphs over a dark edge: every texel within r of a glyph (a square, in two passes, so a
+// new text costs little) gets the edge colour at the strongest glyph alpha around it; the
+// glyphs are laid over that. The picture grows by r on every side.
 std::vector<uint8_t> Outlined(const std::vector<uint8_t>& src, int w, int h, int r) {
     const int ow = w + 2 * r, oh = h + 2 * r;
-    std::vector<uint8_t> out(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4, 0);
-    const auto alphaAt = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= w || y >= h
-                   ? 0
-                   : src[(static_cast<size_t>(y) * static_cast<size_t>(w) +
-                          static_cast<size_t>(x)) *
-                             4 +
-                         3];
+    const auto at = [ow](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x);
     };
-    constexpr float kEdge[3] = {0.12f, 0.06f, 0.02f};
+    std::vector<uint8_t> alpha(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            alpha[at(x + r, y + r)] =
+                src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                    3];
+        }
+    }
+    std::vector<uint8_t> wide(alpha.size(), 0), edge(alpha.size(), 0);
     for (int y = 0; y < oh; ++y) {
         for (int x = 0; x < ow; ++x) {
-            int edge = 0;
-            for (int dy = -r; dy <= r && edge < 255; ++dy) {
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (dx * dx + dy * dy <= r * r + r) {
-                        edge = std::max(edge, static_cast<int>(alphaAt(x - r + dx, y - r + dy)));
-                    }
-                }
+            uint8_t m = 0;
+            for (int dx = std::max(0, x - r); dx <= std::min(ow - 1, x + r); ++dx) {
+                m = std::max(m, alpha[at(dx, y)]);
             }
+            wide[at(x, y)] = m;
+        }
+    }
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            uint8_t m = 0;
+            for (int dy = std::max(0, y - r); dy <= std::min(oh - 1, y + r); ++dy) {
+                m = std::max(m, wide[at(x, dy)]);
+            }
+            edge[at(x, y)] = m;
+        }
+    }
+    constexpr float kEdge[3] = {0.12f, 0.06f, 0.02f};
+    std::vector<uint8_t> out(alpha.size() * 4, 0);
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
             const int sx = x - r, sy = y - r;
             const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
             const size_t si =
@@ -53,11 +68,9 @@ std::vector<uint8_t> Outlined(const std::vector<uint8_t>& src, int w, int h, int
                           4
                     : 0;
             const float ta = inside ? src[si + 3] / 255.0f : 0.0f;
-            const float ea = edge / 255.0f;
+            const float ea = edge[at(x, y)] / 255.0f;
             const float a = ta + ea * (1.0f - ta);
-            uint8_t* o =
-                &out[(static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)) *
-                     4];
+            uint8_t* o = &out[at(x, y) * 4];
             for (int c = 0; c < 3; ++c) {
                 const float tc = inside ? src[si + static_cast<size_t>(c)] / 255.0f : 0.0f;
                 const float v = a > 0.0f ? (tc * ta + kEdge[c] * ea * (1.0f - ta)) / a : 0.0f;
