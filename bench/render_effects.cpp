@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "RenderBench.h"
@@ -195,7 +196,26 @@ int main(int argc, char** argv) {
             }
         }
         if (argc > 1) {
+            // The busy picture, then the level-up and the boss banners a moment into each.
             rc = renderer.SaveScreenshot(argv[1]) ? 0 : 1;
+            GameManager* gm = GameManager::Manager;
+            for (int f = 0; f < 200; ++f) {
+                engine.Frame(kStep);
+            }
+            if (gm->LevelUp()) {
+                for (int f = 0; f < 40; ++f) {
+                    engine.Frame(kStep);
+                }
+                renderer.SaveScreenshot(std::string(argv[1]) + ".levelup.png");
+            }
+            for (int f = 0; f < 300; ++f) {
+                engine.Frame(kStep);
+            }
+            gm->BossTimeStart();
+            for (int f = 0; f < 45; ++f) {
+                engine.Frame(kStep);
+            }
+            renderer.SaveScreenshot(std::string(argv[1]) + ".boss.png");
         }
         SceneManager::Get().SetSceneBuilder({});
     }

@@ -41,6 +41,7 @@ void JewelUnit::bind() {
         engine::GameObject* frame = machine->FindChild("frame");
         if (auto* sprite = frame ? frame->GetComponent<engine::UISprite>() : nullptr) {
             m_cliptop = frame->GetTransform().LocalPosition().y + sprite->Size().y * 0.5f;
+            m_clipbottom = m_cliptop - sprite->Size().y;
         }
     }
     if (GameDefine::rtProgramQuality == GameQuality::High && GameManager::Manager) {
