@@ -1,11 +1,12 @@
 // What the effects cost on the real game scene under Mesa's software rasterizer: 300 coins on
 // the field, first with no effect running, then at the busiest moment the game has - a
-// combo of 20 hits and more (a hit mark every 0.05 s, a death burst and a coin turning big or
-// five-coin every 0.2 s, the combo counter), a coin shower and a jackpot shower paying out (a
-// coin pop-up every 0.1 s with the flash), item and figure pop-ups and landings and the side
-// walls rising every second. Reports drawing-only and whole-frame times, draw calls, and the
-// effect pool's size per id (it must stay within its set size). Needs a display: without one
-// it runs itself again under xvfb-run. `bench_render_effects FILE` saves the busy picture.
+// combo of 20 hits and more at the fastest the shots allow (three shots every 0.2 s under
+// multi shot: a hit mark every 4 frames, a death burst every 20, the combo counter), a coin
+// shower and a jackpot shower paying out (a coin pop-up with the flash every 0.1 s, a coin
+// turning big or five-coin every 0.2 s) and an item and a figure paying out every 2 s. Reports
+// drawing-only and whole-frame times, draw calls, and the effect pool's size per id (it must stay
+// within its set size). Needs a display: without one it runs itself again under xvfb-run.
+// `bench_render_effects FILE` saves the busy picture.
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -66,7 +67,7 @@ void DriveEffects(int f) {
     GameManager* gm = GameManager::Manager;
     const float now = static_cast<float>(Time::GameTime());
     const float x = -3.0f + 0.37f * static_cast<float>(f % 17);
-    if (f % 3 == 0) {
+    if (f % 4 == 0) {
         if (EffectMoveAutoDelete* e = gm->PopEffect(1)) {
             e->SetStart(true, x);
         }
@@ -74,10 +75,12 @@ void DriveEffects(int f) {
             gm->m_eff_monhittext->HitMonster(true);
         }
     }
-    if (f % 12 == 0) {
+    if (f % 20 == 0) {
         if (EffectMoveAutoDelete* e = gm->PopEffect(0)) {
             e->SetStart(true, -x);
         }
+    }
+    if (f % 12 == 0) {
         if (EffectMoveAutoDelete* e = gm->PopEffect(2 + (f / 12) % 2)) {
             e->SetStartBottom(glm::vec3(x, 0.0f, 3.0f + static_cast<float>(f % 5)));
         }
@@ -86,19 +89,11 @@ void DriveEffects(int f) {
         if (f % 6 == 0) {
             gm->m_eff_coindrop->CoinDropEffectStart(now, 10, x * 0.5f, (f / 6) % 2 == 0);
         }
-        if (f % 60 == 0) {
-            gm->m_eff_coindrop->ObjDropEffectStart(now, (f / 60) % 8);
-            gm->m_eff_coindrop->FigureDropEffectStart(now, (f / 60) % 10);
+        if (f % 120 == 0) {
+            gm->m_eff_coindrop->ObjDropEffectStart(now, (f / 120) % 8);
+        } else if (f % 120 == 60) {
+            gm->m_eff_coindrop->FigureDropEffectStart(now, (f / 120) % 10);
         }
-    }
-    if (f % 60 == 30) {
-        if (GameObject* blast = gm->CreateEffect(100)) {
-            blast->GetTransform().SetPosition(glm::vec3(x, 0.3f, 4.0f));
-        }
-        if (GameObject* mark = gm->CreateEffect(101)) {
-            mark->GetTransform().SetPosition(glm::vec3(-x, 0.3f, 5.0f));
-        }
-        gm->CreateEffect(102);
     }
 }
 

@@ -56,11 +56,11 @@ def one_shot(name, pos, children, self_destroy=True):
 
 def monster_hit():
     return pooled("eff_monhit", 1, (0.0, 6.9, -2.3), [
-        ps("flash", ADD, "flare", (0.14, 0.14), (1, 0.95, 0.75, 1), (1, 0.55, 0.2, 0), 1.2, 2.0,
+        ps("flash", ADD, "flare", (0.12, 0.12), (1, 0.95, 0.75, 1), (1, 0.55, 0.2, 0), 1.0, 1.6,
            burst=1),
         ps("sparks", ADD, "spark", (0.3, 0.5), (1, 0.95, 0.5, 1), (1, 0.45, 0.1, 0), 0.5, 0.15,
            burst=7, speed=5, speed_max=9, drag=5, spin=240),
-        ps("stars", ALPHA, "star", (0.45, 0.6), (1, 0.92, 0.3, 1), (1, 0.55, 0.15, 0), 0.42,
+        ps("stars", ALPHA, "star", (0.4, 0.55), (1, 0.92, 0.3, 1), (1, 0.55, 0.15, 0), 0.4,
            0.2, burst=3, speed=3.5, speed_max=5, cone=55, gravity=0.9, spin=300, rot=UP),
     ])
 
@@ -164,7 +164,7 @@ def _glow_sprite(size, colour):
 
 
 def coin_drop_children():
-    kids = [node("eff_coindrop", pos=(0, 1.5, 0.2), comps=[_glow_sprite((56, 11),
+    kids = [node("eff_coindrop", pos=(0, 1.5, 0.2), comps=[_glow_sprite((48, 9),
                                                                        (1, 0.85, 0.3, 1))])]
     for i in range(3):
         kids.append(node(f"t_cd{i}", pos=(0, 8, -0.2), comps=[
