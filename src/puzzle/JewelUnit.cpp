@@ -166,8 +166,8 @@ void JewelUnit::clipToFrame() {
     }
     const float half = m_sprite->Size().y * 0.5f;
     const float y = m_tm->LocalPosition().y;
-    const float inside =
-        half > 0.0f ? std::clamp((m_cliptop - (y - half)) / (2.0f * half), 0.0f, 1.0f) : 1.0f;
+    const float overlap = std::min(m_cliptop, y + half) - std::max(m_clipbottom, y - half);
+    const float inside = half > 0.0f ? std::clamp(overlap / (2.0f * half), 0.0f, 1.0f) : 1.0f;
     m_sprite->SetVisible(inside > 0.0f);
     glm::vec4 c = m_sprite->GetColor();
     c.a = inside;

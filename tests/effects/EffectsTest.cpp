@@ -14,6 +14,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
+#include "puzzle/JewelUnit.h"
 
 namespace {
 
@@ -224,6 +225,39 @@ TEST_F(Effects, EachComboAchievementIsRewardedOnceForABestRun) {
     Combo().OnAchieveCombo50(true);
     Combo().OnAchieveCombo100(true);
     EXPECT_EQ(m_Profile->Cash, cash + 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Effects, DealtJewelsShowOnlyInsideThePuzzleFrame) {
+    engine::GameObject* j0 =
+        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/j0", true);
+    engine::GameObject* d0 =
+        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/d0", true);
+    ASSERT_TRUE(j0 && d0);
+    auto* unit = j0->GetComponent<JewelUnit>();
+    auto* sprite = j0->GetComponent<engine::UISprite>();
+    ASSERT_TRUE(unit && sprite);
+    const glm::vec3 drop = d0->GetTransform().LocalPosition();
+    engine::GameObject* frame =
+        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/frame", true);
+    const float top = frame->GetTransform().LocalPosition().y +
+                      frame->GetComponent<engine::UISprite>()->Size().y * 0.5f;
+    const glm::vec3 home = unit->Position;
+    // Dealt from its drop point above the frame: hidden until it slides in.
+    unit->Start(drop, 1);
+    EXPECT_FALSE(sprite->IsVisible());
+    // Half across the frame's top edge: half shown.
+    unit->Start(glm::vec3(home.x, top, 0.0f), 1);
+    EXPECT_TRUE(sprite->IsVisible());
+    EXPECT_NEAR(sprite->GetColor().a, 0.5f, 1e-3f);
+    unit->Start(home, 1);
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 1.0f);
+    // Below the frame, where jewels leave at the end of a puzzle.
+    unit->Start(glm::vec3(home.x, -drop.y, 0.0f), 1);
+    EXPECT_FALSE(sprite->IsVisible());
 }
 
 }  // namespace
