@@ -218,19 +218,34 @@ PrefDatabase::Outcome PrefDatabase::Load(PrefMap& rows, std::string& why) {
         const std::string type = ColumnText(stmt, 1);
         const int storage = sqlite3_column_type(stmt, 2);
         std::optional<PrefValue> value;
-        if (type == "int" && storage == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v >= INT_MIN && v <= INT_MAX) {
-                value = static_cast<int>(v);
+        // The value is taken by what it holds; the type column only settles int against float.
+        // A value that does not fit its key is left to the game's checks, which name it.
+        switch (storage) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+                if (type == "float") {
+                    value = static_cast<float>(v);
+                } else if (v >= INT_MIN && v <= INT_MAX) {
+                    value = static_cast<int>(v);
+                } else {
+                    value = std::to_string(v);
+                }
+                break;
             }
-        } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            value = static_cast<float>(sqlite3_column_double(stmt, 2));
-        } else if (type == "float" && storage == SQLITE_NULL) {
-            value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
-        } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            value =
-                std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+            case SQLITE_FLOAT:
+                value = static_cast<float>(sqlite3_column_double(stmt, 2));
+                break;
+            case SQLITE_NULL:
+                if (type != "string") {
+                    value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+                }
+                break;
+            default: {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+                value = std::string(bytes ? bytes : "",
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+                break;
+            }
         }
         if (!value) {
             std::cerr << "PrefStore: " << m_File << ": skipped key '" << key << "' (type '" << type

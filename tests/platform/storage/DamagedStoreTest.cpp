@@ -96,7 +96,9 @@ TEST(DamagedPrefStore, BadFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST(DamagedPrefStore, RowsThatDoNotFitTheirTypeAreSkipped) {
+// A row is taken by what its value holds: the game's key checks decide what a number stored
+// as text, or too large for an int, is worth, and say so.
+TEST(DamagedPrefStore, RowsAreTakenByWhatTheyHold) {
     TempDir dir;
     const auto file = dir / PrefStore::kFileName;
     {
@@ -108,18 +110,17 @@ TEST(DamagedPrefStore, RowsThatDoNotFitTheirTypeAreSkipped) {
         RawDb db(file);
         ASSERT_EQ(db.Exec("INSERT INTO prefs VALUES('big', 'int', 99999999999);"
                           "INSERT INTO prefs VALUES('word', 'int', 'abc');"
-                          "INSERT INTO prefs VALUES('odd', 'colour', 3);"),
+                          "INSERT INTO prefs VALUES('odd', 'colour', 3);"
+                          "INSERT INTO prefs VALUES('half', 'int', 2.5);"),
                   "");
     }
-    testing::internal::CaptureStderr();
     auto store = PrefStore::Open(file);
-    const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(store->GetInt("good"), 1);
-    for (const char* key : {"big", "word", "odd"}) {
-        EXPECT_FALSE(store->HasKey(key)) << key;
-        EXPECT_NE(report.find(key), std::string::npos) << key;
-    }
-    EXPECT_TRUE(CorruptCopies(dir).empty()) << "a few bad rows do not condemn the file";
+    EXPECT_EQ(store->GetString("big"), "99999999999");
+    EXPECT_EQ(store->GetString("word"), "abc");
+    EXPECT_EQ(store->GetInt("odd"), 3);
+    EXPECT_FLOAT_EQ(store->GetFloat("half"), 2.5f);
+    EXPECT_TRUE(CorruptCopies(dir).empty()) << "a few odd rows do not condemn the file";
 }
 
 TEST(DamagedPrefStore, UnopenableFileRunsFromMemoryAndLeavesTheFolderAlone) {
