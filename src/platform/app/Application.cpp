@@ -7,6 +7,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
@@ -48,6 +49,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             }
         }
     }
+
+    // After the window: it may have set handlers of its own.
+    QuitSignals::Install();
 
     std::optional<InputScript> script;
     if (!cfg.script.empty()) {

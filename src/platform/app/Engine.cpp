@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -85,6 +86,10 @@ void Engine::Frame(float realDelta) {
         Resume();
     }
     if (events.quit) {
+        RequestQuit();
+    }
+    if (const int signal = QuitSignals::Received(); signal != 0 && !m_QuitRequested) {
+        std::fprintf(stderr, "engine: signal %d: quitting as the player would\n", signal);
         RequestQuit();
     }
     Time::BeginFrame(realDelta);
