@@ -126,10 +126,19 @@ bool GameManager::loadCoinTable() {
         }
     }
 
-    if (layout->dropped > 0 || missing > 0 || layout->strayBytes) {
+    if (layout->dropped > 0 || layout->overCap > 0 || missing > 0 || layout->strayBytes) {
         std::string what;
         if (layout->dropped > 0) {
-            what += std::to_string(layout->dropped) + " records that describe no object";
+            what += std::to_string(layout->dropped) +
+                    " records that describe no object (unknown kind, or a position that is not a "
+                    "number or lies outside the cabinet)";
+        }
+        if (layout->overCap > 0) {
+            what += (what.empty() ? "" : ", ") + std::to_string(layout->overCap) +
+                    " records beyond what the field holds (" +
+                    std::to_string(Format::kMaxRecords[Format::Coin]) + " coins, " +
+                    std::to_string(Format::kMaxRecords[Format::Figure]) + " figures, " +
+                    std::to_string(Format::kMaxRecords[Format::Item]) + " items)";
         }
         if (missing > 0) {
             what += (what.empty() ? "" : ", ") + std::to_string(missing) +
