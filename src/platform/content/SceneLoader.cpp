@@ -320,7 +320,8 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view text, const std::
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         error = fileLabel + ": not valid JSON: " + e.what();
         return false;
     }
