@@ -9,7 +9,7 @@ namespace engine {
 std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& entry : event.params) {
-        // A named reference, not a structured binding: clang 14 cannot capture those.
+        // Not a structured binding: the browser toolchain cannot capture those.
         const auto& key = entry.first;
         std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
     }
