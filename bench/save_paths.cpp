@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
             plain.push_back(Since(t0) * 1e6);
         }
         const std::string ct = store.GetString(FieldSnapshotFormat::kKey);
-        std::printf("save paths on %s, after %.0f s of play: %zu coins on the field, \"ct\" %zu "
-                    "characters\n",
-                    store.FilePath().c_str(), Time::GameTime(), LiveCoins(), ct.size());
+        std::printf(
+            "save paths on %s, after %.0f s of play: %zu coins on the field, \"ct\" %zu "
+            "characters\n",
+            store.FilePath().c_str(), Time::GameTime(), LiveCoins(), ct.size());
         Summary("snapshot encode (SaveGame)", encode);
         Summary("paired commit (profile + field)", paired);
         Summary("plain commit (one untied key)", plain);
@@ -146,9 +147,10 @@ int main(int argc, char** argv) {
             engine.Frame(cfg.frameStep);
         }
         const double second = Since(t0);
-        std::printf("start on a 5000-coin snapshot: scene load and first frame %.3f s (%zu coins "
-                    "rebuilt), next 60 frames %.3f s\n",
-                    load, rebuilt, second);
+        std::printf(
+            "start on a 5000-coin snapshot: scene load and first frame %.3f s (%zu coins "
+            "rebuilt), next 60 frames %.3f s\n",
+            load, rebuilt, second);
     }
     PrefStore::Install(nullptr);
     fs::remove_all(dir);

@@ -157,7 +157,10 @@ void PrefStore::ForEachPending(const std::function<void(std::string_view)>& fn) 
 }
 
 int PrefStore::AddCommitHook(std::function<void(PrefStore&)> hook) {
-    const int id = m_NextHookId++;
+    // Ids are unique across stores: a caller holding an id of a store long gone can never
+    // remove another's hook from a new store.
+    static int nextId = 1;
+    const int id = nextId++;
     m_Hooks.emplace_back(id, std::move(hook));
     return id;
 }

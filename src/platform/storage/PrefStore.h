@@ -117,7 +117,6 @@ private:
     // DeleteAll() since the last commit: the commit empties the table before m_Pending.
     bool m_PendingDeleteAll = false;
     std::vector<std::pair<int, std::function<void(PrefStore&)>>> m_Hooks;
-    int m_NextHookId = 1;
     bool m_InHooks = false;
 };
 

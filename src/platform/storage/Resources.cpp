@@ -47,6 +47,10 @@ std::vector<std::filesystem::path> Resources::DefaultCandidates() {
     if (const char* env = std::getenv("PUSHER_ASSETS"); env && *env) {
         return {env};
     }
+#ifdef PUSHER_SOURCE_ASSETS
+    // A build that packs its content at one fixed place (the browser's) names it.
+    return {PUSHER_SOURCE_ASSETS};
+#endif
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) {
