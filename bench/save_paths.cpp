@@ -5,6 +5,7 @@
 //   of frames played.
 //
 //   bench_save_paths [game seconds before measuring, default 60] [commits, default 200]
+//                    [coins of the large snapshot, default 5000]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,7 @@ std::string BigField(size_t coins) {
 int main(int argc, char** argv) {
     const double warmup = argc > 1 ? std::atof(argv[1]) : 60.0;
     const int commits = argc > 2 ? std::atoi(argv[2]) : 200;
+    const size_t bigField = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 5000;
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "pusher-bench-save-paths";
     fs::remove_all(dir);
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
     }
 
     // A start on 5,000 saved coins.
-    PrefStore::Get().SetString(FieldSnapshotFormat::kKey, BigField(5000));
+    PrefStore::Get().SetString(FieldSnapshotFormat::kKey, BigField(bigField));
     PrefStore::Get().Commit();
     {
         Engine engine(cfg);
@@ -148,9 +150,9 @@ int main(int argc, char** argv) {
         }
         const double second = Since(t0);
         std::printf(
-            "start on a 5000-coin snapshot: scene load and first frame %.3f s (%zu coins "
+            "start on a %zu-coin snapshot: scene load and first frame %.3f s (%zu coins "
             "rebuilt), next 60 frames %.3f s\n",
-            load, rebuilt, second);
+            bigField, load, rebuilt, second);
     }
     PrefStore::Install(nullptr);
     fs::remove_all(dir);
