@@ -655,8 +655,9 @@ bool PrefDatabase::Write(bool deleteAll, const PrefChanges& changes) {
 
 void PrefDatabase::ReportCommitFailure(const std::string& why, size_t changes) {
     if (m_FailedCommits == 0) {
-        std::cerr << "PrefStore: commit to " << m_File << " failed (" << why << "); keeping "
-                  << changes << " changes in memory to retry at the next commit\n";
+        std::cerr << "PrefStore: commit to " << m_File << " failed (" << why
+                  << "); progress cannot be stored for now: " << changes
+                  << " changes are kept in memory and retried at every commit\n";
     }
     ++m_FailedCommits;
 }
