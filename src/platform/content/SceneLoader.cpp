@@ -42,7 +42,8 @@ const json* FindNamed(const json& list, std::string_view name) {
         return nullptr;
     }
     for (const auto& c : list) {
-        if (c.is_object() && c.value("name", std::string()) == name) {
+        if (c.is_object() && c.contains("name") && c["name"].is_string() &&
+            c["name"].get<std::string>() == name) {
             return &c;
         }
     }
