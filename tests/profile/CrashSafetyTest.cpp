@@ -72,6 +72,7 @@ struct Saved {
     json profile;  // every tied key, null when absent
     json field;
     int playCount = 0;
+    bool hasField = false;  // a snapshot is stored
 };
 
 json ValueOf(const PrefStore& store, const std::string& key) {
@@ -105,6 +106,7 @@ Saved OpenIntact(const std::filesystem::path& file) {
         s.profile[key] = ValueOf(*store, key);
     }
     s.field = FieldOf(store->GetString("ct"));
+    s.hasField = !store->GetString("ct").empty();
     s.playCount = store->GetInt("p");
     return s;
 }
@@ -212,7 +214,9 @@ TEST(CrashSafety, KilledAtRandomMomentsProfileAndFieldAlwaysComeFromOneMoment) {
         << storage_test::ReadFile(dir / "last.log");
     const json state = ReadDump(dump);
     ASSERT_TRUE(state.is_object());
-    EXPECT_EQ(state["field"]["coins"].size(), last.field["coins"].get<size_t>());
+    if (last.hasField) {  // else every kill came before the first save: the initial table
+        EXPECT_EQ(state["field"]["coins"].size(), last.field["coins"].get<size_t>());
+    }
     if (!last.profile["l"].is_null()) {
         EXPECT_EQ(state["profile"]["level"], last.profile["l"]);
         EXPECT_EQ(state["profile"]["crystals"], last.profile["g"]);
