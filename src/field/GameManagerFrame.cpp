@@ -7,6 +7,7 @@
 #include "field/GameManager.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserInfo.h"
 #include "puzzle/JewelMachine.h"
 #include "ui/MyItemListScript.h"
@@ -84,7 +85,8 @@ void GameManager::updateRegeneration(float now) {
     if (m_nGiveCoinTimeCount < 0) {
         m_nGiveCoinTimeCount = m_userCoinChargeTimeSec;
         if (m_spUserInfo) {
-            ++m_spUserInfo->CoinNum;
+            m_spUserInfo->CoinNum = ProfileKeys::AddClamped(m_spUserInfo->CoinNum, 1, INT32_MIN,
+                                                            ProfileKeys::kMaxCurrency);
         }
         m_nUIIndicator |= kUICoin;
         PlaySound("refillcoin");

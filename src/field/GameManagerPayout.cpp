@@ -11,6 +11,7 @@
 #include "field/GameManager.h"
 #include "field/PayFlier.h"
 #include "platform/time/Time.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserInfo.h"
 #include "puzzle/JewelMachine.h"
 
@@ -133,7 +134,8 @@ void GameManager::payCoin(DropCoinScript* coin, float now) {
     }
     const CoinValue value = BaseValue(type);
     const int coins = m_bDoubleCoin ? value.coins * 2 : value.coins;
-    m_spUserInfo->CoinNum += coins;
+    m_spUserInfo->CoinNum =
+        ProfileKeys::AddClamped(m_spUserInfo->CoinNum, coins, INT32_MIN, ProfileKeys::kMaxCurrency);
     if (m_spUserInfo->AddExp(static_cast<float>(value.exp))) {
         LevelUp();
     }

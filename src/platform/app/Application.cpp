@@ -7,6 +7,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
@@ -14,6 +15,7 @@
 #include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/Resources.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -33,6 +35,21 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         return parsed.exitCode;
     }
     EngineConfig cfg = *parsed.config;
+    if (!cfg.assets.empty()) {
+        Resources::SetRoot(cfg.assets);
+    }
+    if (std::string why; !Resources::RootHasContent(why)) {
+        std::fprintf(stderr, "%s: no game content: %s (", info.name.c_str(), why.c_str());
+        if (cfg.assets.empty()) {
+            std::fprintf(stderr, "looked in");
+            for (const auto& folder : Resources::DefaultCandidates()) {
+                std::fprintf(stderr, " %s", folder.c_str());
+            }
+            std::fprintf(stderr, "; ");
+        }
+        std::fprintf(stderr, "give the content folder with --assets DIR)\n");
+        return 2;
+    }
     // Declared before the engine so that it outlives it: the renderer frees GL objects in the
     // window's context.
     std::unique_ptr<WindowBackend> window;
@@ -48,6 +65,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             }
         }
     }
+
+    // After the window: it may have set handlers of its own.
+    QuitSignals::Install();
 
     std::optional<InputScript> script;
     if (!cfg.script.empty()) {
@@ -101,8 +121,12 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         });
         const std::string scene = cfg.scene.empty() ? info.firstScene : cfg.scene;
         if (!SceneManager::Get().LoadSceneNow(scene)) {
-            std::fprintf(stderr, "%s: scene '%s' could not be loaded; running an empty scene\n",
+            // The loader said what is wrong with which file; a game without its scene cannot
+            // stand, so it stops before the first frame.
+            std::fprintf(stderr, "%s: scene '%s' could not be loaded; stopping\n",
                          info.name.c_str(), scene.c_str());
+            PrefStore::Install(nullptr);
+            return 2;
         }
         rc = window ? window->Run(engine) : engine.Run();
         std::printf(

@@ -15,6 +15,7 @@ struct EngineConfig {
     std::filesystem::path script;
     std::optional<uint64_t> seed;
     std::filesystem::path dataDir;  // empty: the default data folder
+    std::filesystem::path assets;   // empty: the assets folder beside the game (Resources)
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string language;  // empty: the system language
