@@ -4,6 +4,7 @@
 
 #include "definitions/WellRandom.h"
 #include "field/DropCoinScript.h"
+#include "definitions/PlayStats.h"
 #include "field/GameManager.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
@@ -88,6 +89,7 @@ void GameManager::updateRegeneration(float now) {
         }
         m_nUIIndicator |= kUICoin;
         PlaySound("refillcoin");
+        PlayStats::Get().Refill(m_userCoinChargeTimeSec + 1);
     }
     m_nUIIndicator |= kUICoinTime;
 }
@@ -95,6 +97,7 @@ void GameManager::updateRegeneration(float now) {
 void GameManager::restartCoinCountdown(float now) {
     m_nGiveCoinTimeCount = m_userCoinChargeTimeSec;
     m_fNextGiveCoinUpdateTime = now + 1.0f;
+    PlayStats::Get().CountdownRestart();
     SetLabel(m_uiCoinTime, std::to_string(m_nGiveCoinTimeCount));
 }
 

@@ -8,6 +8,7 @@
 #include "field/DropCoinScript.h"
 #include "field/DropGameItem.h"
 #include "field/FigureMonster.h"
+#include "definitions/PlayStats.h"
 #include "field/GameManager.h"
 #include "field/PayFlier.h"
 #include "platform/time/Time.h"
@@ -134,6 +135,7 @@ void GameManager::payCoin(DropCoinScript* coin, float now) {
     const CoinValue value = BaseValue(type);
     const int coins = m_bDoubleCoin ? value.coins * 2 : value.coins;
     m_spUserInfo->CoinNum += coins;
+    PlayStats::Get().CoinPaid(ToInt(type), coins);
     if (m_spUserInfo->AddExp(static_cast<float>(value.exp))) {
         LevelUp();
     }

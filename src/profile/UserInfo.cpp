@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "effects/SoundManager.h"
 #include "field/GameManager.h"
 #include "platform/services/GameService.h"
@@ -127,6 +128,7 @@ bool UserInfo::AddExp(float addexp) {
 
 int UserInfo::LevelUp() {
     const int old = m_level;
+    PlayStats::Get().LevelUp(old + 1, m_exp, m_nextexp > 0.0f ? 1.0f / m_nextexp : 0.0f);
     m_level = old + 1;
     CanMonsterLevel = GetMonsterMax();
     m_exp = 0.0f;
@@ -153,6 +155,7 @@ void UserInfo::BuyCoinByCash(int usecash, int addcoin) {
     if (bTimeDC) {
         CoinNum += addcoin;
     }
+    PlayStats::Get().ItemBought(-1, bTimeDC ? 2 * addcoin : addcoin);
     Prefs().SetInt("c", CoinNum);
     Prefs().SetInt("g", Cash);
 }
@@ -165,11 +168,13 @@ void UserInfo::BuyItemByCash(int usecash, int itemidx, int itemcount) {
     Prefs().SetInt("g", Cash);
     if (itemidx == 0) {
         for (int n = 0; n < kItems; ++n) {
+            PlayStats::Get().ItemBought(n, itemcount);
             m_item_itm[static_cast<size_t>(n)] += itemcount;
             Prefs().SetInt(Key('i', n), m_item_itm[static_cast<size_t>(n)]);
         }
         return;
     }
+    PlayStats::Get().ItemBought(itemidx - 1, itemcount);
     AddGameItem(itemidx - 1, itemcount);
 }
 
@@ -179,6 +184,7 @@ void UserInfo::BuyItemByCoin(int usecoin, int itemidx, int itemcount) {
     }
     CoinNum -= usecoin;
     Prefs().SetInt("c", CoinNum);
+    PlayStats::Get().ItemBought(itemidx, itemcount);
     AddGameItem(itemidx, itemcount);
 }
 
@@ -200,6 +206,7 @@ bool UserInfo::UseGameItem(int itemidx) {
     }
     --count;
     Prefs().SetInt(Key('i', itemidx), count);
+    PlayStats::Get().ItemUsed(itemidx);
     return true;
 }
 
@@ -208,6 +215,7 @@ void UserInfo::AddFigure(int index, bool bBoss) {
         return;
     }
     const size_t i = static_cast<size_t>(index);
+    PlayStats::Get().FigureGot(index, bBoss);
     const bool signedIn = engine::GameService::Get().IsSignedIn();
     if (bBoss) {
         ++m_item_boss[i];
@@ -332,6 +340,7 @@ bool UserInfo::AddJackPot(bool bFull) {
 }
 
 void UserInfo::SetJackPotGift(eLotteSlot selectslot) {
+    PlayStats::Get().Jackpot(ToInt(selectslot));
     JackPotPoint = 0.0f;
     switch (selectslot) {
         case eLotteSlot::GetCoin_10:
