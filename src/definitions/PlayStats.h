@@ -16,15 +16,15 @@ public:
     static constexpr int kItems = 8;
 
     enum class EventKind {
-        Jackpot,      // a: prize slot
-        BossMet,      // a: level, b: kind
-        BossEnd,      // a: level, b: 1 when beaten
-        LevelUp,      // a: new level, x: experience gathered in the level left, y: needed
-        Refill,       // x: seconds since the countdown last (re)started, y: what it should take
-        MonsterDie,   // a: kind, b: 1 when its figure dropped
-        FigureGot,    // a: kind, b: 1 for a boss figure
-        ItemUsed,     // a: item
-        ItemBought,   // a: item (-1 for coins), b: count
+        Jackpot,     // a: prize slot
+        BossMet,     // a: level, b: kind
+        BossEnd,     // a: level, b: 1 when beaten
+        LevelUp,     // a: new level, x: experience gathered in the level left, y: needed
+        Refill,      // x: seconds since the countdown last (re)started, y: what it should take
+        MonsterDie,  // a: kind, b: 1 when its figure dropped
+        FigureGot,   // a: kind, b: 1 for a boss figure
+        ItemUsed,    // a: item
+        ItemBought,  // a: item (-1 for coins), b: count
     };
     struct Event {
         double time = 0.0;

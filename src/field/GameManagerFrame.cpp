@@ -2,9 +2,9 @@
 // coin regeneration, the shower, the pending on-screen refreshes and the double chance.
 #include <string>
 
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "field/DropCoinScript.h"
-#include "definitions/PlayStats.h"
 #include "field/GameManager.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"

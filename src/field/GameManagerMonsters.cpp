@@ -5,11 +5,11 @@
 
 #include "definitions/GameDefine.h"
 #include "definitions/GlobalData.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectMoveAutoDelete.h"
 #include "effects/SoundManager.h"
 #include "field/BossMonster.h"
-#include "definitions/PlayStats.h"
 #include "field/GameManager.h"
 #include "field/Monster.h"
 #include "platform/anim/Tween.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectCoinDrop.h"
 #include "field/DropCoinScript.h"
 #include "field/DropGameItem.h"
 #include "field/FigureMonster.h"
-#include "definitions/PlayStats.h"
 #include "field/GameManager.h"
 #include "field/PayFlier.h"
 #include "platform/time/Time.h"

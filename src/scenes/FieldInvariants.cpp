@@ -1,10 +1,10 @@
 #include "scenes/FieldInvariants.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
-#include <unistd.h>
 
 #include "field/DropCoinScript.h"
 #include "field/GameManager.h"
@@ -56,7 +56,8 @@ float TableTop() {
 std::vector<engine::GameObject*> FieldInvariants::FieldCoins() {
     std::vector<engine::GameObject*> out;
     for (engine::GameObject* obj : engine::SceneManager::Get().FindGameObjectsWithTag("t_coin")) {
-        if (!obj->IsDestroyed() && obj->Layer() != kUILayer && obj->GetComponent<DropCoinScript>()) {
+        if (!obj->IsDestroyed() && obj->Layer() != kUILayer &&
+            obj->GetComponent<DropCoinScript>()) {
             out.push_back(obj);
         }
     }
@@ -122,8 +123,8 @@ std::optional<std::string> FieldInvariants::CheckCoinPlaces() {
     }
     for (const engine::GameObject* obj : FieldCoins()) {
         const glm::vec3 p = obj->GetTransform().Position();
-        const bool overTable = std::abs(p.x) < kTableHalfWidth && p.z > kTableBackZ &&
-                               p.z < kTableFrontZ;
+        const bool overTable =
+            std::abs(p.x) < kTableHalfWidth && p.z > kTableBackZ && p.z < kTableFrontZ;
         if (overTable && p.y < top - kSunkDepth) {
             return "coin " + obj->Path() + " at " + Vec(p) + " is inside or below the table";
         }

@@ -10,10 +10,10 @@ namespace {
 
 // The roulette's prizes, in slot order, as the summary names them.
 const char* const kSlotNames[PlayStats::kSlots] = {
-    "10 coins",      "20 coins",       "50 coins",      "100 coins",     "200 coins",
-    "300 coins",     "400 coins",      "20-coin shower", "30-coin shower", "40-coin shower",
-    "50-coin shower", "wall",          "double shot",   "multi shot",    "ice",
-    "unlimited shots", "double coin",  "random figure"};
+    "10 coins",        "20 coins",    "50 coins",       "100 coins",      "200 coins",
+    "300 coins",       "400 coins",   "20-coin shower", "30-coin shower", "40-coin shower",
+    "50-coin shower",  "wall",        "double shot",    "multi shot",     "ice",
+    "unlimited shots", "double coin", "random figure"};
 
 std::string Line(const char* format, auto... args) {
     char text[256];
@@ -29,12 +29,12 @@ std::string RunSummary::Text() {
     std::string out = "pusher: the game\n";
     if (ledger.started) {
         const long long won = ledger.paid + ledger.regenerated + ledger.gifts;
-        out += Line("  coins     %lld at the start, %lld at the end: %lld won (%lld paid out, "
-                    "%lld regenerated, %lld jackpot gifts), %lld spent on shots\n",
-                    static_cast<long long>(ledger.start), static_cast<long long>(ledger.end),
-                    won, static_cast<long long>(ledger.paid),
-                    static_cast<long long>(ledger.regenerated),
-                    static_cast<long long>(ledger.gifts), static_cast<long long>(ledger.shots));
+        out += Line(
+            "  coins     %lld at the start, %lld at the end: %lld won (%lld paid out, "
+            "%lld regenerated, %lld jackpot gifts), %lld spent on shots\n",
+            static_cast<long long>(ledger.start), static_cast<long long>(ledger.end), won,
+            static_cast<long long>(ledger.paid), static_cast<long long>(ledger.regenerated),
+            static_cast<long long>(ledger.gifts), static_cast<long long>(ledger.shots));
     }
     out += Line("  shots     %lld coins shot, %lld hits (%lld on bosses)\n",
                 static_cast<long long>(ledger.shots), static_cast<long long>(s.hits),

@@ -137,15 +137,15 @@ std::string SimProbe::SeriesRow(double gameTime) {
         "%.0f,%d,%d,%.2f,%.4f,%d,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,"
         "%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld",
         gameTime, u ? u->CoinNum : 0, u ? u->m_level : 0, u ? static_cast<double>(u->m_exp) : 0.0,
-        u ? static_cast<double>(u->JackPotPoint) : 0.0, u ? u->Cash : 0,
-        u ? Sum(u->m_item_mon) : 0, u ? Sum(u->m_item_boss) : 0, u ? Sum(u->m_item_itm) : 0,
-        static_cast<long long>(l.shots), static_cast<long long>(s.hits),
-        static_cast<long long>(s.bossHits), static_cast<long long>(l.paid),
-        static_cast<long long>(l.regenerated), static_cast<long long>(l.gifts),
-        static_cast<long long>(l.unexplained), static_cast<long long>(s.jackpots),
-        static_cast<long long>(s.bossesMet), static_cast<long long>(s.bossesBeaten),
-        static_cast<long long>(s.monsterDeaths), static_cast<long long>(s.figureDrops),
-        Sum(s.itemsUsed), Sum(s.itemsBought), static_cast<long long>(s.coinsBought), fieldCoins,
+        u ? static_cast<double>(u->JackPotPoint) : 0.0, u ? u->Cash : 0, u ? Sum(u->m_item_mon) : 0,
+        u ? Sum(u->m_item_boss) : 0, u ? Sum(u->m_item_itm) : 0, static_cast<long long>(l.shots),
+        static_cast<long long>(s.hits), static_cast<long long>(s.bossHits),
+        static_cast<long long>(l.paid), static_cast<long long>(l.regenerated),
+        static_cast<long long>(l.gifts), static_cast<long long>(l.unexplained),
+        static_cast<long long>(s.jackpots), static_cast<long long>(s.bossesMet),
+        static_cast<long long>(s.bossesBeaten), static_cast<long long>(s.monsterDeaths),
+        static_cast<long long>(s.figureDrops), Sum(s.itemsUsed), Sum(s.itemsBought),
+        static_cast<long long>(s.coinsBought), fieldCoins,
         static_cast<long long>(FieldInvariants::ResidentKilobytes()));
     std::string row = text;
     for (int64_t won : s.coinsPaidByType) {
@@ -172,8 +172,9 @@ void SimProbe::Breach(const std::string& what) {
     std::ofstream dump(file, std::ios::trunc);
     dump << out.dump(1) << '\n';
     dump.close();
-    std::fprintf(stderr, "pusher: invariant breached at game second %.0f (seed %s): %s; dump in %s\n",
-                 now, seeded ? std::to_string(seed).c_str() : "none", what.c_str(), file.c_str());
+    std::fprintf(stderr,
+                 "pusher: invariant breached at game second %.0f (seed %s): %s; dump in %s\n", now,
+                 seeded ? std::to_string(seed).c_str() : "none", what.c_str(), file.c_str());
     std::fflush(stderr);
     std::fflush(stdout);
     std::_Exit(kBreachExitCode);
