@@ -59,9 +59,10 @@ Check RegenerationInterval(const std::vector<RunData>& runs) {
     if (took.empty()) {
         c.note = "no whole countdown was seen";
     } else if (c.differs) {
-        c.note = Fmt("longer by %.3f s: each one-second step waits for the first frame after it "
-                     "is due and the next step counts from that frame",
-                     m.value);
+        c.note =
+            Fmt("longer by %.3f s: each one-second step waits for the first frame after it "
+                "is due and the next step counts from that frame",
+                m.value);
     }
     return c;
 }
@@ -84,8 +85,8 @@ std::vector<Check> RouletteSlots(const std::vector<RunData>& runs) {
     Check all;
     all.name = "Roulette: all 18 slots equally likely (chi-square)";
     all.expected = "1/18 = 0.0556 each";
-    all.measured = Fmt("chi2 = %.2f, %.0f degrees of freedom, p = %.3f", chi.statistic, chi.dof,
-                       chi.p);
+    all.measured =
+        Fmt("chi2 = %.2f, %.0f degrees of freedom, p = %.3f", chi.statistic, chi.dof, chi.p);
     all.samples = std::to_string(total) + " jackpots";
     all.differs = total == 0 || chi.p < 0.01;
     if (total == 0) {
@@ -151,7 +152,8 @@ std::vector<Check> ExperiencePerLevel(const std::vector<RunData>& runs) {
         }
         Check c;
         c.name = "Experience to leave level " + std::to_string(level);
-        c.expected = level == 0 ? std::string("more than 1") : Fmt("more than %.0f (30 + 10 x %.0f)", need, level - 1.0);
+        c.expected = level == 0 ? std::string("more than 1")
+                                : Fmt("more than %.0f (30 + 10 x %.0f)", need, level - 1.0);
         c.measured = Fmt("gathered %.1f [%.1f, %.1f]", m.value, m.low, m.high) +
                      Fmt(", least %.1f, the game's threshold %.0f", least, threshold[level]);
         c.samples = std::to_string(values.size()) + " level-ups";
@@ -174,8 +176,8 @@ Check Offline(const std::vector<RunData>& runs) {
                 ++same;
             } else if (first.empty()) {
                 first = "seed " + std::to_string(run.seed) + ", " + Fmt("%.0f", p.minutes) +
-                        " min away with " + std::to_string(p.coinsBefore) + " coins: " +
-                        std::to_string(p.regenerated) + " regenerated, " +
+                        " min away with " + std::to_string(p.coinsBefore) +
+                        " coins: " + std::to_string(p.regenerated) + " regenerated, " +
                         std::to_string(p.expected) + " expected";
             }
         }

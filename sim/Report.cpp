@@ -18,11 +18,11 @@ namespace {
 
 const char* const kCoinTypes[] = {"normal", "2 coins", "5 coins", "10 xp", "30 xp",
                                   "wall",   "big",     "shower",  "ice",   "Q"};
-const char* const kItems[] = {"ice",  "wall",  "unlimited",     "multi shot",
+const char* const kItems[] = {"ice",         "wall",  "unlimited",     "multi shot",
                               "double shot", "lucky", "random figure", "double coin"};
-const char* const kSlots[] = {"10 coins", "20 coins", "50 coins", "100 coins", "200 coins",
-                              "300 coins", "400 coins", "shower 20", "shower 30", "shower 40",
-                              "shower 50", "wall", "double shot", "multi shot", "ice",
+const char* const kSlots[] = {"10 coins",  "20 coins",    "50 coins",     "100 coins",  "200 coins",
+                              "300 coins", "400 coins",   "shower 20",    "shower 30",  "shower 40",
+                              "shower 50", "wall",        "double shot",  "multi shot", "ice",
                               "unlimited", "double coin", "random figure"};
 
 std::string Fmt(const char* format, double v) {
@@ -173,7 +173,8 @@ void Report::buildPlots() {
         }
         SvgPlot plot("Coins won per hour, by coin type (mean over seeds)", "", "coins per hour");
         plot.SetBars(categories, groups, false);
-        add("coins_won_by_type", "Coins won per hour by coin type", plot, BarsCsv(categories, groups));
+        add("coins_won_by_type", "Coins won per hour by coin type", plot,
+            BarsCsv(categories, groups));
     }
     {  // shots per coin won, in ten-minute windows
         const double window = 600.0;
@@ -184,8 +185,8 @@ void Report::buildPlots() {
             const auto gifts = r.Sampled("gifts", window, until);
             std::vector<double> out;
             for (size_t i = 1; i < shots.size(); ++i) {
-                const double won = (paid[i] - paid[i - 1]) + (regen[i] - regen[i - 1]) +
-                                   (gifts[i] - gifts[i - 1]);
+                const double won =
+                    (paid[i] - paid[i - 1]) + (regen[i] - regen[i - 1]) + (gifts[i] - gifts[i - 1]);
                 out.push_back(won > 0.0 ? (shots[i] - shots[i - 1]) / won : 0.0);
             }
             return out;
@@ -217,14 +218,16 @@ void Report::buildPlots() {
                 }
             }
         }
-        const double widest = intervals.empty() ? 10.0 : *std::max_element(intervals.begin(), intervals.end());
+        const double widest =
+            intervals.empty() ? 10.0 : *std::max_element(intervals.begin(), intervals.end());
         const double bin = std::max(1.0, std::ceil(widest / 12.0));
         std::vector<std::string> bins;
         SvgPlot::BarGroup counts{"jackpots", {}};
         for (double lo = 0.0; lo <= widest; lo += bin) {
             bins.push_back(Fmt("%.0f", lo) + "-" + Fmt("%.0f", lo + bin) + " min");
-            counts.values.push_back(static_cast<double>(std::count_if(
-                intervals.begin(), intervals.end(), [&](double v) { return v >= lo && v < lo + bin; })));
+            counts.values.push_back(static_cast<double>(
+                std::count_if(intervals.begin(), intervals.end(),
+                              [&](double v) { return v >= lo && v < lo + bin; })));
         }
         SvgPlot plot("Minutes between two jackpots", "", "jackpots");
         plot.SetBars(bins, {counts}, false);
@@ -257,7 +260,7 @@ void Report::buildPlots() {
         plot.AddLine(BandSeries(b, "median, 10-90 % band"));
         add("level", "Level over time", plot, BandCsv(b, "level"));
     }
-    {  // boss outcomes per level
+    {                                                      // boss outcomes per level
         std::map<int, std::pair<double, double>> byLevel;  // beaten, escaped
         for (const RunData& r : m_runs) {
             for (const Event& e : r.events) {
@@ -287,8 +290,9 @@ void Report::buildPlots() {
             }
             return a;
         });
-        const Band boss = BandOf(m_runs, until, minute,
-                                 [&](const RunData& r) { return r.Sampled("boss_figures", minute, until); });
+        const Band boss = BandOf(m_runs, until, minute, [&](const RunData& r) {
+            return r.Sampled("boss_figures", minute, until);
+        });
         SvgPlot plot("Figures collected", "game hours", "figures");
         plot.AddLine(BandSeries(all, "all figures (median, band)"));
         plot.AddLine(BandSeries(boss, "boss figures (median, band)"));
@@ -358,18 +362,19 @@ int Report::Breaches() const {
 std::string Report::SummaryText() const {
     std::string out =
         "seed   coins start->end    won  shots   hits level jackpots bosses met/beaten figures "
-        "items used/bought wall s  breach\n";
+        "items used/bought wall s  CPU s/h  breach\n";
     for (const RunData& r : m_runs) {
         const double won = r.Last("paid") + r.Last("regenerated") + r.Last("gifts");
         char line[320];
         std::snprintf(line, sizeof line,
                       "%-6llu %6.0f -> %-8.0f %6.0f %6.0f %6.0f %5.0f %8.0f %8.0f/%-8.0f %7.0f "
-                      "%8.0f/%-8.0f %6.0f  %s\n",
+                      "%8.0f/%-8.0f %6.0f %7.1f  %s\n",
                       static_cast<unsigned long long>(r.seed), r.First("coins"), r.Last("coins"),
-                      won, r.Last("shots"), r.Last("hits"), r.Last("level"),
-                      r.Last("jackpots"), r.Last("bosses_met"), r.Last("bosses_beaten"),
+                      won, r.Last("shots"), r.Last("hits"), r.Last("level"), r.Last("jackpots"),
+                      r.Last("bosses_met"), r.Last("bosses_beaten"),
                       r.Last("figures") + r.Last("boss_figures"), r.Last("items_used"),
                       r.Last("items_bought"), r.wallSeconds,
+                      Hours(r) > 0.0 ? r.cpuSeconds / Hours(r) : 0.0,
                       r.breach.empty() ? "none" : r.breach.c_str());
         out += line;
     }
@@ -403,16 +408,17 @@ bool Report::Write(const fs::path& out, std::string& error) {
     std::string summary =
         "seed,coins_start,coins_end,won,paid,regenerated,gifts,spent_on_shots,hits,boss_hits,level,"
         "jackpots,bosses_met,bosses_beaten,figures,boss_figures,items_used,items_bought,"
-        "coins_bought,rss_kb_end,wall_seconds,exit_code,breach\n";
+        "coins_bought,rss_kb_end,wall_seconds,cpu_seconds,exit_code,breach\n";
     for (const RunData& r : m_runs) {
         const double won = r.Last("paid") + r.Last("regenerated") + r.Last("gifts");
         std::string row = std::to_string(r.seed);
-        for (double v : {r.First("coins"), r.Last("coins"), won, r.Last("paid"),
-                         r.Last("regenerated"), r.Last("gifts"), r.Last("shots"), r.Last("hits"),
-                         r.Last("boss_hits"), r.Last("level"), r.Last("jackpots"),
-                         r.Last("bosses_met"), r.Last("bosses_beaten"), r.Last("figures"),
-                         r.Last("boss_figures"), r.Last("items_used"), r.Last("items_bought"),
-                         r.Last("coins_bought"), r.Last("rss_kb"), r.wallSeconds}) {
+        for (double v : {r.First("coins"),        r.Last("coins"),        won,
+                         r.Last("paid"),          r.Last("regenerated"),  r.Last("gifts"),
+                         r.Last("shots"),         r.Last("hits"),         r.Last("boss_hits"),
+                         r.Last("level"),         r.Last("jackpots"),     r.Last("bosses_met"),
+                         r.Last("bosses_beaten"), r.Last("figures"),      r.Last("boss_figures"),
+                         r.Last("items_used"),    r.Last("items_bought"), r.Last("coins_bought"),
+                         r.Last("rss_kb"),        r.wallSeconds,          r.cpuSeconds}) {
             row += ",";
             row += Fmt("%g", v);
         }
@@ -441,14 +447,17 @@ bool Report::Write(const fs::path& out, std::string& error) {
         breaches += r.breach.empty() ? 0 : 1;
     }
     html += std::string("<p>Invariants (checked every game second): ") +
-            (breaches == 0 ? "<b>no breach</b> in any run."
-                           : "<b>" + std::to_string(breaches) + " run(s) breached</b>; see the table.") +
+            (breaches == 0
+                 ? "<b>no breach</b> in any run."
+                 : "<b>" + std::to_string(breaches) + " run(s) breached</b>; see the table.") +
             "</p>\n";
-    html += "<h2>Runs</h2>\n<table><tr><th>seed</th><th>coins start</th><th>coins end</th>"
-            "<th>won</th><th>spent on shots</th><th>hits</th><th>hit rate</th><th>level</th>"
-            "<th>jackpots</th><th>bosses met</th><th>bosses beaten</th><th>figures</th>"
-            "<th>items used</th><th>items bought</th><th>memory at end (MB)</th><th>wall s</th>"
-            "<th>breach</th></tr>\n";
+    html +=
+        "<h2>Runs</h2>\n<table><tr><th>seed</th><th>coins start</th><th>coins end</th>"
+        "<th>won</th><th>spent on shots</th><th>hits</th><th>hit rate</th><th>level</th>"
+        "<th>jackpots</th><th>bosses met</th><th>bosses beaten</th><th>figures</th>"
+        "<th>items used</th><th>items bought</th><th>memory at end (MB)</th><th>wall s</th>"
+        "<th>CPU s per game hour</th>"
+        "<th>breach</th></tr>\n";
     for (const RunData& r : m_runs) {
         const double won = r.Last("paid") + r.Last("regenerated") + r.Last("gifts");
         const double shots = r.Last("shots");
@@ -472,15 +481,18 @@ bool Report::Write(const fs::path& out, std::string& error) {
             html += Fmt("%.0f", v) + "</td>";
         }
         html += "<td>" + Fmt("%.1f", r.Last("rss_kb") / 1024.0) + "</td><td>" +
-                Fmt("%.0f", r.wallSeconds) + "</td>";
+                Fmt("%.0f", r.wallSeconds) + "</td><td>" +
+                Fmt("%.1f", Hours(r) > 0.0 ? r.cpuSeconds / Hours(r) : 0.0) + "</td>";
         html += std::string("<td class=\"l ") + (r.breach.empty() ? "ok" : "bad") + "\">" +
                 (r.breach.empty() ? "none" : Escape(r.breach)) + "</td></tr>\n";
     }
-    html += "</table>\n<p>Raw series: <code>runs/seed&lt;N&gt;/trace.csv</code> (one row per game "
-            "second) and <code>trace.csv.events.csv</code>; this table as "
-            "<a href=\"csv/summary.csv\">csv/summary.csv</a>.</p>\n";
-    html += "<h2>Measured against the game's rules</h2>\n<table><tr><th>check</th><th>expected</th>"
-            "<th>measured (95 % interval)</th><th>samples</th><th>verdict</th><th>note</th></tr>\n";
+    html +=
+        "</table>\n<p>Raw series: <code>runs/seed&lt;N&gt;/trace.csv</code> (one row per game "
+        "second) and <code>trace.csv.events.csv</code>; this table as "
+        "<a href=\"csv/summary.csv\">csv/summary.csv</a>.</p>\n";
+    html +=
+        "<h2>Measured against the game's rules</h2>\n<table><tr><th>check</th><th>expected</th>"
+        "<th>measured (95 % interval)</th><th>samples</th><th>verdict</th><th>note</th></tr>\n";
     for (const Check& c : m_checks) {
         html += "<tr><td class=\"l\">" + Escape(c.name) + "</td><td class=\"l\">" +
                 Escape(c.expected) + "</td><td class=\"l\">" + Escape(c.measured) +
@@ -492,8 +504,8 @@ bool Report::Write(const fs::path& out, std::string& error) {
     for (const Plot& p : m_built) {
         html += "<figure id=\"" + p.name + "\"><figcaption><b>" + Escape(p.title) +
                 "</b> &mdash; <a href=\"plots/" + p.name + ".svg\">svg</a>, <a href=\"csv/" +
-                p.name + ".csv\">csv</a>" + (p.empty ? " (no data)" : "") +
-                "</figcaption>\n" + p.svg + "</figure>\n";
+                p.name + ".csv\">csv</a>" + (p.empty ? " (no data)" : "") + "</figcaption>\n" +
+                p.svg + "</figure>\n";
     }
     html += "</body></html>\n";
     return write(out / "index.html", html);

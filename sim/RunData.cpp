@@ -96,9 +96,9 @@ bool ReadTrace(const std::filesystem::path& series, RunData& run, std::string& e
             if (cells.size() != 6) {
                 continue;
             }
-            run.events.push_back({ToNumber(cells[0]), cells[1], static_cast<int>(ToNumber(cells[2])),
-                                  static_cast<int>(ToNumber(cells[3])), ToNumber(cells[4]),
-                                  ToNumber(cells[5])});
+            run.events.push_back(
+                {ToNumber(cells[0]), cells[1], static_cast<int>(ToNumber(cells[2])),
+                 static_cast<int>(ToNumber(cells[3])), ToNumber(cells[4]), ToNumber(cells[5])});
         }
     }
     return true;

@@ -35,8 +35,9 @@ struct RunData {
     std::vector<Event> events;
     int exitCode = 0;
     double wallSeconds = 0.0;
-    std::string breach;  // empty: none
-    std::string summary;  // the game's own end-of-run lines
+    double cpuSeconds = 0.0;  // the play's own processor time (user and system)
+    std::string breach;       // empty: none
+    std::string summary;      // the game's own end-of-run lines
     std::vector<OfflineProbe> offline;
 
     // The column's index, or -1.

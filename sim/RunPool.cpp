@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ std::string Number(double v) {
 }
 
 // Starts a process with stdout and stderr going to files; -1 when it cannot start.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile) {
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& outFile,
+            const fs::path& errFile) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -124,12 +126,12 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
 
     auto launch = [&](Job& job) {
         std::vector<std::string> args = {m_plan.pusher.string(), "--headless", "--seed",
-                                          std::to_string(job.seed)};
+                                         std::to_string(job.seed)};
         fs::path outFile, errFile;
         if (job.step == 0) {
-            args.insert(args.end(), {"--autoplay", "--bot", m_plan.bot, "--seconds", Number(seconds),
-                                     "--data-dir", (job.folder / "data").string(), "--trace",
-                                     (job.folder / "trace.csv").string(), "--dump-state",
+            args.insert(args.end(), {"--autoplay", "--bot", m_plan.bot, "--seconds",
+                                     Number(seconds), "--data-dir", (job.folder / "data").string(),
+                                     "--trace", (job.folder / "trace.csv").string(), "--dump-state",
                                      (job.folder / "end.json").string()});
             outFile = job.folder / "stdout.txt";
             errFile = job.folder / "stderr.txt";
@@ -140,9 +142,9 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
             fs::remove_all(away, ec);
             fs::create_directories(away, ec);
             fs::copy(job.folder / "data", away / "data", fs::copy_options::recursive, ec);
-            args.insert(args.end(), {"--seconds", "0", "--away-minutes", Number(minutes),
-                                     "--data-dir", (away / "data").string(), "--dump-state",
-                                     (away / "start.json").string()});
+            args.insert(args.end(),
+                        {"--seconds", "0", "--away-minutes", Number(minutes), "--data-dir",
+                         (away / "data").string(), "--dump-state", (away / "start.json").string()});
             outFile = away / "stdout.txt";
             errFile = away / "stderr.txt";
         }
@@ -201,8 +203,9 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
                 probe.regenerated = p1.value("offline_coins", 0);
                 const int cap = OfflineCap(p0);
                 const int t = static_cast<int>(std::floor(minutes / 5.0));
-                probe.expected =
-                    probe.coinsBefore >= cap ? 0 : std::max(0, std::min(t, cap - probe.coinsBefore));
+                probe.expected = probe.coinsBefore >= cap
+                                     ? 0
+                                     : std::max(0, std::min(t, cap - probe.coinsBefore));
                 job.data.offline.push_back(probe);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "pusher-sim: seed %llu, offline probe of %g minutes: %s\n",
@@ -240,11 +243,18 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
             break;
         }
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, WNOHANG);
+        struct rusage usage {};
+        const pid_t pid = wait4(-1, &status, WNOHANG, &usage);
         if (pid > 0) {
             for (Job& job : jobs) {
                 if (job.pid == pid) {
                     --running;
+                    if (job.step == 0) {
+                        job.data.cpuSeconds =
+                            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            1e-6 * static_cast<double>(usage.ru_utime.tv_usec +
+                                                       usage.ru_stime.tv_usec);
+                    }
                     finishStep(job, status);
                 }
             }
@@ -258,7 +268,7 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
             for (const Job& job : jobs) {
                 const bool played = job.step > 0 || job.done;
                 finished += job.done ? 1 : 0;
-                gameSeconds += played ? seconds
+                gameSeconds += played        ? seconds
                                : job.pid > 0 ? LastSecondOf(job.folder / "trace.csv")
                                              : 0.0;
             }
@@ -272,11 +282,11 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
             bar.resize(width, '.');
             std::fprintf(stderr, "%s[%s] %d/%zu runs done, %.3f game h per wall s, %s left  %s",
                          tty ? "\r" : "", bar.c_str(), finished, jobs.size(), rate,
-                         left > 0.0 ? (std::to_string(static_cast<int>(left / 60.0)) + " min " +
-                                       std::to_string(static_cast<int>(std::fmod(left, 60.0))) +
-                                       " s")
-                                          .c_str()
-                                    : "?",
+                         left > 0.0
+                             ? (std::to_string(static_cast<int>(left / 60.0)) + " min " +
+                                std::to_string(static_cast<int>(std::fmod(left, 60.0))) + " s")
+                                   .c_str()
+                             : "?",
                          tty ? "" : "\n");
             std::fflush(stderr);
         }

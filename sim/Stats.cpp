@@ -104,7 +104,8 @@ double ChiSquareTail(double x, int dof) {
 
 ChiSquare EqualFrequencies(const std::vector<int64_t>& counts) {
     ChiSquare out;
-    const double total = static_cast<double>(std::accumulate(counts.begin(), counts.end(), int64_t{0}));
+    const double total =
+        static_cast<double>(std::accumulate(counts.begin(), counts.end(), int64_t{0}));
     if (counts.size() < 2 || total <= 0.0) {
         return out;
     }

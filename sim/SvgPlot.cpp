@@ -9,9 +9,8 @@ namespace sim {
 
 namespace {
 
-const char* const kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
-                                "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf",
-                                "#393b79", "#637939"};
+const char* const kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b",
+                                "#e377c2", "#7f7f7f", "#bcbd22", "#17becf", "#393b79", "#637939"};
 constexpr size_t kColourCount = sizeof kColours / sizeof kColours[0];
 
 std::string Num(double v) {
@@ -195,10 +194,9 @@ std::string SvgPlot::Render(int width, int height) const {
     auto X = [&](double x) { return left + (x - xr.lo) / (xr.hi - xr.lo) * pw; };
     auto Y = [&](double y) { return top + ph - (y - yr.lo) / (yr.hi - yr.lo) * ph; };
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                      "\" viewBox=\"0 0 " + std::to_string(width) + " " +
-                      std::to_string(height) +
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) +
                       "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg += "<text x=\"" + Num(left) + "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">" +
@@ -305,8 +303,8 @@ std::string SvgPlot::Render(int width, int height) const {
     for (const auto& [name, fill] : legend) {
         svg += "<rect x=\"" + Num(left + pw + 12) + "\" y=\"" + Num(ly - 9) +
                "\" width=\"12\" height=\"12\" fill=\"" + fill + "\"/>\n";
-        svg += "<text x=\"" + Num(left + pw + 30) + "\" y=\"" + Num(ly + 1) + "\">" +
-               Escape(name) + "</text>\n";
+        svg += "<text x=\"" + Num(left + pw + 30) + "\" y=\"" + Num(ly + 1) + "\">" + Escape(name) +
+               "</text>\n";
         ly += 18.0;
     }
     svg += "</svg>\n";

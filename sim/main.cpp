@@ -1,11 +1,11 @@
 // pusher-sim: plays K seeds for H game hours each, headless, several at a time, checks the
 // game's invariants every game second, and writes an economy report.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 #include "Report.h"
 #include "RunPool.h"
@@ -111,10 +111,11 @@ int main(int argc, char** argv) {
         }
     }
     const double gameHours = hours * seeds;
-    std::printf("pusher-sim: %.1f game hours in %.0f s of wall time (%.3f game h per wall s); "
-                "%d checks differ, %d plots empty; report in %s\n",
-                gameHours, wall, wall > 0 ? gameHours / wall : 0.0, differ, empty,
-                (plan.out / "index.html").c_str());
+    std::printf(
+        "pusher-sim: %.1f game hours in %.0f s of wall time (%.3f game h per wall s); "
+        "%d checks differ, %d plots empty; report in %s\n",
+        gameHours, wall, wall > 0 ? gameHours / wall : 0.0, differ, empty,
+        (plan.out / "index.html").c_str());
     // A breached invariant fails the command, as a failed test would.
     return report.Breaches() > 0 ? 3 : 0;
 }

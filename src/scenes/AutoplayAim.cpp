@@ -89,59 +89,65 @@ std::optional<AutoplayAim::Shot> AutoplayAim::ShotFrom(glm::vec2 screen) const {
     return Shot{start->x, aim->x};
 }
 
-std::optional<glm::vec2> AutoplayAim::ScreenPointFor(float railX) const {
-    // The two ends of the finger's reach along the touch area's middle row.
-    auto left = AutoplayBot::TouchAreaPoint(m_scene, -1.0f);
-    auto right = AutoplayBot::TouchAreaPoint(m_scene, 1.0f);
-    if (!left || !right) {
-        return std::nullopt;
-    }
-    auto a = ShotFrom(*left);
-    auto b = ShotFrom(*right);
-    if (!a || !b) {
-        return std::nullopt;
-    }
-    const float lo = std::min(a->railX, b->railX);
-    const float hi = std::max(a->railX, b->railX);
-    if (railX < lo || railX > hi) {
-        return std::nullopt;
-    }
-    // The rail x moves one way along the row: halve the interval until it is close.
-    glm::vec2 p0 = *left;
-    glm::vec2 p1 = *right;
-    float x0 = a->railX;
-    for (int i = 0; i < 30; ++i) {
-        const glm::vec2 mid = 0.5f * (p0 + p1);
-        const auto shot = ShotFrom(mid);
+AutoplayAim::AutoplayAim(const SceneGameWithPuzzle& scene) : m_scene(scene) {
+    sampleRow();
+}
+
+void AutoplayAim::sampleRow() {
+    for (int i = 0; i < kSamples; ++i) {
+        const float u = -1.0f + 2.0f * static_cast<float>(i) / (kSamples - 1);
+        const auto at = AutoplayBot::TouchAreaPoint(m_scene, u);
+        const auto shot = at ? ShotFrom(*at) : std::nullopt;
         if (!shot) {
-            return std::nullopt;
+            m_row.clear();
+            return;
         }
-        if ((shot->railX < railX) == (x0 < railX)) {
-            p0 = mid;
-            x0 = shot->railX;
-        } else {
-            p1 = mid;
+        m_row.push_back({*at, *shot});
+    }
+}
+
+std::optional<glm::vec2> AutoplayAim::ScreenPointFor(float railX) const {
+    // The rail x moves one way along the row and nearly in proportion: find the two samples
+    // around railX, go between them in proportion, then correct once by the shot there.
+    for (size_t i = 0; i + 1 < m_row.size(); ++i) {
+        const Sample& a = m_row[i];
+        const Sample& b = m_row[i + 1];
+        const float lo = std::min(a.shot.railX, b.shot.railX);
+        const float hi = std::max(a.shot.railX, b.shot.railX);
+        if (railX < lo || railX > hi || hi - lo < 1e-6f) {
+            continue;
         }
-        if (glm::length(p1 - p0) < 0.25f) {
-            break;
+        float f = (railX - a.shot.railX) / (b.shot.railX - a.shot.railX);
+        glm::vec2 p = a.screen + f * (b.screen - a.screen);
+        if (const auto shot = ShotFrom(p)) {
+            const float slope = (b.shot.railX - a.shot.railX);
+            f = std::clamp(f + (railX - shot->railX) / slope, 0.0f, 1.0f);
+            p = a.screen + f * (b.screen - a.screen);
+        }
+        return p;
+    }
+    return std::nullopt;
+}
+
+float AutoplayAim::startXFor(float railX) const {
+    for (size_t i = 0; i + 1 < m_row.size(); ++i) {
+        const Shot& a = m_row[i].shot;
+        const Shot& b = m_row[i + 1].shot;
+        if ((railX - a.railX) * (railX - b.railX) <= 0.0f && a.railX != b.railX) {
+            return a.startX + (railX - a.railX) / (b.railX - a.railX) * (b.startX - a.startX);
         }
     }
-    return 0.5f * (p0 + p1);
+    return railX;
 }
 
 std::optional<float> AutoplayAim::LeadX(const Target& target, float delay) const {
     // A few rounds of: where will it be when a shot aimed there arrives?
     float x = target.x;
     for (int i = 0; i < 4; ++i) {
-        const auto point = ScreenPointFor(x);
-        if (!point) {
-            return std::nullopt;
+        if (!ScreenPointFor(x)) {
+            return std::nullopt;  // out of the finger's reach
         }
-        const auto shot = ShotFrom(*point);
-        if (!shot) {
-            return std::nullopt;
-        }
-        x = PredictX(target, delay + FlightSeconds(shot->startX, x));
+        x = PredictX(target, delay + FlightSeconds(startXFor(x), x));
     }
     return x;
 }

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <vector>
 
 class SceneGameWithPuzzle;
 
@@ -19,7 +20,9 @@ public:
         std::optional<float> turnX;
     };
 
-    explicit AutoplayAim(const SceneGameWithPuzzle& scene) : m_scene(scene) {}
+    // Reads the scene's camera and areas as they stand; make a new one when they may have
+    // moved (the bot makes one per frame).
+    explicit AutoplayAim(const SceneGameWithPuzzle& scene);
 
     // x after t seconds.
     static float PredictX(const Target& target, float t);
@@ -43,7 +46,18 @@ public:
     std::optional<float> LeadX(const Target& target, float delay) const;
 
 private:
+    // The finger's row across the touch area, sampled: screen point and the shot it fires.
+    struct Sample {
+        glm::vec2 screen{0.0f};
+        Shot shot;
+    };
+    static constexpr int kSamples = 17;
+
     std::optional<glm::vec3> hitBox(bool touchArea, glm::vec2 screen) const;
+    void sampleRow();
+    // The start x of the shot that meets the rail at railX, from the samples.
+    float startXFor(float railX) const;
 
     const SceneGameWithPuzzle& m_scene;
+    std::vector<Sample> m_row;  // empty when the row is off screen
 };

@@ -60,7 +60,8 @@ AutoplayBot::AutoplayBot(uint64_t seed, Profile profile) : AutoplayBot(seed, Pac
 
 AutoplayBot::AutoplayBot(uint64_t seed, Pace pace, Profile profile)
     : m_profile(profile), m_pace(pace), m_rng(seed ^ 0x9e3779b97f4a7c15ull) {
-    m_nextItem = Uniform(m_pace.itemMin, m_pace.itemMax);
+    // A good player keeps an eye on its items from the start.
+    m_nextItem = m_profile == Profile::Good ? 1.0 : Uniform(m_pace.itemMin, m_pace.itemMax);
     m_nextBack = Uniform(m_pace.backMin, m_pace.backMax);
     m_nextBackground = Uniform(m_pace.awayMin, m_pace.awayMax);
 }
@@ -205,21 +206,35 @@ bool AutoplayBot::backgroundTrip(engine::AppEvents& events) {
 }
 
 bool AutoplayBot::answerWindow(engine::BotHands& hands) {
-    // A question's Cancel keeps the game going; a notice has only OK. One look over the
-    // scene finds whichever is up.
-    engine::UIControl* found[3] = {nullptr, nullptr, nullptr};
-    engine::SceneManager::Get().ForEachObject([&](engine::GameObject* obj) {
-        const std::string& name = obj->Name();
-        const int which = name == "msg_c_2" ? 0 : name == "msg_c_1" ? 1 : name == "msg_ok" ? 2 : -1;
-        if (which < 0 || found[which] || !obj->ActiveInHierarchy()) {
-            return;
+    // A question's Cancel keeps the game going; a notice has only OK. The windows' buttons
+    // are looked up now and then (a look over the whole scene each frame costs more than the
+    // rest of the bot), and asked each frame whether they are up.
+    if (m_now >= m_nextButtonLook) {
+        m_nextButtonLook = m_now + 1.0;
+        m_buttons.clear();
+        engine::SceneManager::Get().ForEachObject([&](engine::GameObject* obj) {
+            const std::string& name = obj->Name();
+            const int rank = name == "msg_c_2"   ? 0
+                             : name == "msg_c_1" ? 1
+                             : name == "msg_ok"  ? 2
+                                                 : -1;
+            if (rank >= 0) {
+                if (auto* control = obj->GetComponent<engine::UIControl>()) {
+                    m_buttons.push_back({rank, control});
+                }
+            }
+        });
+        std::stable_sort(m_buttons.begin(), m_buttons.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    engine::UIControl* button = nullptr;
+    for (const auto& [rank, handle] : m_buttons) {
+        engine::UIControl* control = handle.Get();
+        if (control && control->GetGameObject()->ActiveInHierarchy() && control->IsInteractable()) {
+            button = control;
+            break;
         }
-        auto* control = obj->GetComponent<engine::UIControl>();
-        if (control && control->IsInteractable()) {
-            found[which] = control;
-        }
-    });
-    engine::UIControl* button = found[0] ? found[0] : found[1] ? found[1] : found[2];
+    }
     if (!button) {
         m_answerAt = -1.0;
         return false;
@@ -430,11 +445,10 @@ std::optional<glm::vec2> AutoplayBot::TouchAreaPoint(const SceneGameWithPuzzle& 
     return glm::vec2(p);
 }
 
-std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(bool& boss) {
+std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(const AutoplayAim& aim, bool& boss) {
     boss = false;
     const GameManager* gm = GameManager::Manager;
-    SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance;
-    if (!gm || !scene) {
+    if (!gm) {
         return std::nullopt;
     }
     if (gm->m_bBossMode) {
@@ -468,7 +482,6 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(bool& boss) {
         return t;
     }
     m_boss = nullptr;
-    AutoplayAim aim(*scene);
     const float delay = 2.0f * static_cast<float>(engine::Time::UnscaledDeltaTime());
     auto railTarget = [&](int slot) -> std::optional<AutoplayAim::Target> {
         const Monster* mon = gm->m_monlist[static_cast<size_t>(slot)];
@@ -509,14 +522,15 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(bool& boss) {
 void AutoplayBot::playGood(engine::BotHands& hands, SceneGameWithPuzzle& scene) {
     const GameManager* gm = GameManager::Manager;
     bool boss = false;
-    m_target = pickTarget(boss);
+    const AutoplayAim aim(scene);
+    m_target = pickTarget(aim, boss);
     const bool hearts = gm && (gm->m_bUnlimited || gm->m_shotcoin_cannum > 0);
     if (!m_target || !hearts) {
         hands.held = false;  // nothing to hit, or nothing to shoot with: save the coins
         return;
     }
     const float delay = 2.0f * static_cast<float>(engine::Time::UnscaledDeltaTime());
-    const auto at = AutoplayAim(scene).LeadPoint(*m_target, delay);
+    const auto at = aim.LeadPoint(*m_target, delay);
     if (!at) {
         hands.held = false;
         return;
@@ -534,7 +548,7 @@ void AutoplayBot::playCasual(engine::BotHands& hands, SceneGameWithPuzzle& scene
         // A new burst, roughly towards whichever monster caught the eye.
         m_burstLeft = static_cast<int>(Uniform(3.0, 11.0));
         bool boss = false;
-        const auto t = pickTarget(boss);
+        const auto t = pickTarget(AutoplayAim(scene), boss);
         m_burstX = t ? t->x : static_cast<float>(Uniform(-3.0, 3.0));
     }
     const float x = m_burstX + static_cast<float>(Uniform(-0.8, 0.8));

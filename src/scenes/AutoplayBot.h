@@ -21,7 +21,10 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/input/BotInputBackend.h"
 #include "scenes/AutoplayAim.h"
 
@@ -77,7 +80,7 @@ private:
     bool buyCoins(engine::BotHands& hands);
     void playGood(engine::BotHands& hands, SceneGameWithPuzzle& scene);
     void playCasual(engine::BotHands& hands, SceneGameWithPuzzle& scene);
-    std::optional<AutoplayAim::Target> pickTarget(bool& boss);
+    std::optional<AutoplayAim::Target> pickTarget(const AutoplayAim& aim, bool& boss);
     double Uniform(double lo, double hi);
 
     Profile m_profile;
@@ -104,6 +107,8 @@ private:
     float m_burstX = 0.0f;
 
     double m_answerAt = -1.0;
+    double m_nextButtonLook = 0.0;
+    std::vector<std::pair<int, engine::Handle<engine::UIControl>>> m_buttons;  // by rank
     double m_nextItem = 0.0;
     ItemStep m_itemStep = ItemStep::None;
     int m_item = 0;

@@ -16,13 +16,17 @@
 namespace {
 
 constexpr int kUILayer = 9;  // the collection viewer shows figures there, off the field
-// The table's top face and its footprint (x across, z from the back wall to the front edge).
-constexpr float kTableHalfWidth = 3.6f;
-constexpr float kTableBackZ = -10.0f;
-constexpr float kTableFrontZ = 7.2f;
+// The table's footprint (x across, z from the back wall to the front edge), less a margin: a
+// coin that falls off an edge may graze the table's side on its way down.
+constexpr float kTableHalfWidth = 3.6f - 0.5f;
+constexpr float kTableBackZ = -10.0f + 0.5f;
+constexpr float kTableFrontZ = 7.2f - 0.5f;
 // A coin's centre lies half its thickness above what it rests on; this much below the top
 // face it has sunk into the table.
 constexpr float kSunkDepth = 0.15f;
+// Down to this far under the table's top a coin in the footprint came through the table;
+// further down, coins that fell off an edge may drift in under it.
+constexpr float kUnderDepth = 3.0f;
 // The catcher under everything lies at -30; a coin below it has left the world.
 constexpr float kLostBelow = -32.0f;
 // A coin's centre this deep inside the pusher's box is inside the pusher.
@@ -125,7 +129,7 @@ std::optional<std::string> FieldInvariants::CheckCoinPlaces() {
         const glm::vec3 p = obj->GetTransform().Position();
         const bool overTable =
             std::abs(p.x) < kTableHalfWidth && p.z > kTableBackZ && p.z < kTableFrontZ;
-        if (overTable && p.y < top - kSunkDepth) {
+        if (overTable && p.y < top - kSunkDepth && p.y > top - kUnderDepth) {
             return "coin " + obj->Path() + " at " + Vec(p) + " is inside or below the table";
         }
         if (p.y < kLostBelow) {
