@@ -269,15 +269,28 @@ void Report::buildPlots() {
                 }
             }
         }
+        // Long runs reach hundreds of levels: then the levels go into ranges of equal width.
+        const int highest = byLevel.empty() ? 0 : byLevel.rbegin()->first;
+        const int width = std::max(1, (highest + 19) / 20);
+        std::map<int, std::pair<double, double>> binned;
+        for (const auto& [level, outcome] : byLevel) {
+            auto& bin = binned[(level - 1) / width];
+            bin.first += outcome.first;
+            bin.second += outcome.second;
+        }
         std::vector<std::string> levels;
         SvgPlot::BarGroup beaten{"beaten", {}};
         SvgPlot::BarGroup escaped{"escaped", {}};
-        for (const auto& [level, outcome] : byLevel) {
-            levels.push_back("level " + std::to_string(level));
+        for (const auto& [bin, outcome] : binned) {
+            const int lo = bin * width + 1;
+            const int hi = lo + width - 1;
+            levels.push_back(width == 1 ? "level " + std::to_string(lo)
+                                        : std::to_string(lo) + "-" + std::to_string(hi));
             beaten.values.push_back(outcome.first);
             escaped.values.push_back(outcome.second);
         }
-        SvgPlot plot("Boss outcomes by the level they came at (all seeds)", "", "bosses");
+        SvgPlot plot("Boss outcomes by the level they came at (all seeds)",
+                     width == 1 ? "" : "levels", "bosses");
         plot.SetBars(levels, {beaten, escaped}, true);
         add("boss_outcomes", "Boss outcomes per level", plot, BarsCsv(levels, {beaten, escaped}));
     }

@@ -1,5 +1,6 @@
 #include "RunData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -48,7 +49,9 @@ std::vector<double> RunData::Sampled(const std::string& name, double step, doubl
         return out;
     }
     size_t r = 0;
-    for (double t = 0.0; t <= until + 1e-9; t += step) {
+    // A run that stopped early has no samples past its end.
+    const double end = std::min(until, rows.back()[0]);
+    for (double t = 0.0; t <= end + 1e-6; t += step) {
         while (r + 1 < rows.size() && rows[r + 1][0] <= t + 1e-9) {
             ++r;
         }

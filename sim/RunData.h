@@ -44,7 +44,8 @@ struct RunData {
     int Column(const std::string& name) const;
     // The column's value in a row (0 when the column is missing).
     double At(const std::vector<double>& row, const std::string& name) const;
-    // The column sampled every `step` seconds (the last row at or before each sample).
+    // The column sampled every `step` seconds (the last row at or before each sample), up to
+    // `until` or the run's last row, whichever comes first.
     std::vector<double> Sampled(const std::string& name, double step, double until) const;
     double Last(const std::string& name) const;
     double First(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "scenes/FieldInvariants.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -53,6 +54,14 @@ float TableTop() {
         return t.Position().y + 0.5f * t.LossyScale().y;
     }
     return 0.017f;
+}
+
+float TableBottom() {
+    if (engine::GameObject* bottom = engine::SceneManager::Get().Find("/house/bottom")) {
+        const auto& t = bottom->GetTransform();
+        return t.Position().y - 0.5f * t.LossyScale().y;
+    }
+    return -0.983f;
 }
 
 }  // namespace
@@ -118,6 +127,8 @@ std::optional<std::string> FieldInvariants::CheckCoinPlaces() {
         return std::nullopt;
     }
     const float top = TableTop();
+    const float bottom = TableBottom();
+    std::vector<const engine::GameObject*> suspects;
     engine::GameObject* pusher = engine::SceneManager::Get().Find("/house/pusher");
     glm::vec3 pusherAt(0.0f);
     glm::vec3 pusherHalf(-1.0f);
@@ -129,18 +140,32 @@ std::optional<std::string> FieldInvariants::CheckCoinPlaces() {
         const glm::vec3 p = obj->GetTransform().Position();
         const bool overTable =
             std::abs(p.x) < kTableHalfWidth && p.z > kTableBackZ && p.z < kTableFrontZ;
-        if (overTable && p.y < top - kSunkDepth && p.y > top - kUnderDepth) {
-            return "coin " + obj->Path() + " at " + Vec(p) + " is inside or below the table";
+        // A blast (a figure landing) may press a coin into the table or the pusher for a
+        // moment: a coin is in them when it is still there at the next look.
+        auto stillThere = [&] {
+            suspects.push_back(obj);
+            return std::find(m_suspects.begin(), m_suspects.end(), obj) != m_suspects.end();
+        };
+        if (overTable && p.y < bottom && p.y > top - kUnderDepth) {
+            m_suspects = suspects;
+            return "coin " + obj->Path() + " at " + Vec(p) + " fell through the table";
+        }
+        if (overTable && p.y < top - kSunkDepth && p.y >= bottom && stillThere()) {
+            m_suspects = suspects;
+            return "coin " + obj->Path() + " at " + Vec(p) + " is stuck inside the table";
         }
         if (p.y < kLostBelow) {
             return "coin " + obj->Path() + " at " + Vec(p) + " fell past every catcher";
         }
         const glm::vec3 d = glm::abs(p - pusherAt);
-        if (pusher && d.x < pusherHalf.x && d.y < pusherHalf.y && d.z < pusherHalf.z) {
-            return "coin " + obj->Path() + " at " + Vec(p) + " is inside the pusher at " +
+        if (pusher && d.x < pusherHalf.x && d.y < pusherHalf.y && d.z < pusherHalf.z &&
+            stillThere()) {
+            m_suspects = suspects;
+            return "coin " + obj->Path() + " at " + Vec(p) + " is stuck inside the pusher at " +
                    Vec(pusherAt);
         }
     }
+    m_suspects = std::move(suspects);
     return std::nullopt;
 }
 

@@ -2,8 +2,10 @@
 // What must hold on the game field at every moment of a long run: the coin ledger balances,
 // no transform is NaN or infinite, no coin lies in or under the table or inside the pusher,
 // the field's pools stay within their sizes, and the process's memory stays flat once the
-// game has settled. Check() looks at the running game and names the first thing that does
-// not hold. It reads the scene and never changes it. Main thread only.
+// game has settled. A coin pressed into the table or the pusher counts once it stays there
+// from one look to the next; one under the table counts at once. Check() looks at the running game
+// and names the first thing that does not hold. It reads the scene and never changes it. Main
+// thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +40,8 @@ public:
     // The pieces, for tests and for callers that check one thing.
     static std::optional<std::string> CheckLedger();
     static std::optional<std::string> CheckTransforms();
-    static std::optional<std::string> CheckCoinPlaces();
+    // A coin in the table or the pusher counts when it is still there at the next call.
+    std::optional<std::string> CheckCoinPlaces();
     std::optional<std::string> CheckPools() const;
     // memoryKb at gameTime; the baseline is the first reading at or after the settling time.
     std::optional<std::string> CheckMemory(double gameTime, int64_t memoryKb);
@@ -46,4 +49,6 @@ public:
 private:
     Limits m_limits;
     int64_t m_baselineKb = 0;
+    // Coins found in the table or the pusher at the last look.
+    std::vector<const engine::GameObject*> m_suspects;
 };

@@ -50,24 +50,33 @@ TEST_F(FieldInvariantsTest, ASoundFieldPassesAndEachPlantedFaultIsNamed) {
              SomeCoin()->GetTransform().SetLocalPosition({0, nan, 0});
          },
          "is not finite"},
-        {"a coin sunk into the table",
+        {"a coin stuck in the table",
          [] {
              SomeCoin()->GetTransform().SetPosition({0.5f, -0.6f, 2.0f});
          },
-         "inside or below the table"},
+         "stuck inside the table"},
+        {"a coin fallen through the table",
+         [] {
+             SomeCoin()->GetTransform().SetPosition({0.5f, -1.6f, 2.0f});
+         },
+         "fell through the table"},
         {"a coin inside the pusher",
          [] {
              const glm::vec3 p =
                  SceneManager::Get().Find("/house/pusher")->GetTransform().Position();
              SomeCoin()->GetTransform().SetPosition(p);
          },
-         "inside the pusher"},
+         "stuck inside the pusher"},
     };
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.what);
         p.plant();
         FieldInvariants invariants;
-        const auto breach = invariants.Check();
+        // Pressed in for a moment is not stuck: the second look decides.
+        auto breach = invariants.Check();
+        if (!breach) {
+            breach = invariants.Check();
+        }
         ASSERT_TRUE(breach.has_value());
         EXPECT_NE(breach->find(p.named), std::string::npos) << *breach;
         // Put the field right again for the next plant: the coin goes back to the pool, the
@@ -84,7 +93,9 @@ TEST_F(FieldInvariantsTest, ASoundFieldPassesAndEachPlantedFaultIsNamed) {
     // catcher, not a fault.
     if (GameObject* coin = SomeCoin()) {
         coin->GetTransform().SetPosition({0.0f, -2.0f, 7.4f});
-        EXPECT_EQ(FieldInvariants::CheckCoinPlaces(), std::nullopt);
+        FieldInvariants invariants;
+        EXPECT_EQ(invariants.CheckCoinPlaces(), std::nullopt);
+        EXPECT_EQ(invariants.CheckCoinPlaces(), std::nullopt);
     }
 
     FieldInvariants::Limits small;
