@@ -398,8 +398,16 @@ bool AutoplayBot::buyCoins(engine::BotHands& hands) {
             break;
         case ShopStep::Opening: {
             const std::string method = "BuyCoin" + std::to_string(std::max(pack, 0));
-            m_shopStep = pack >= 0 && tapControl(hands, FindControl(method)) ? ShopStep::PackTapped
-                                                                             : ShopStep::Closing;
+            if (pack >= 0 && tapControl(hands, FindControl(method))) {
+                m_shopStep = ShopStep::PackTapped;
+            } else {
+                // No coin tab came up (a build without the shop): nothing to close either.
+                bool open = false;
+                for (int j = 0; j < kCoinPacks; ++j) {
+                    open |= FindControl("BuyCoin" + std::to_string(j)) != nullptr;
+                }
+                m_shopStep = open ? ShopStep::Closing : ShopStep::None;
+            }
             break;
         }
         case ShopStep::PackTapped:
