@@ -158,12 +158,14 @@ void Report::buildPlots() {
             columns.push_back("regenerated");
             columns.push_back("gifts");
             for (const std::string& col : columns) {
+                // Over the part of the hour each run played.
                 double sum = 0.0;
                 int n = 0;
                 for (const RunData& r : m_runs) {
-                    const auto s = r.Sampled(col, 3600.0, (h + 1) * 3600.0);
-                    if (s.size() >= static_cast<size_t>(h + 2)) {
-                        sum += s[static_cast<size_t>(h + 1)] - s[static_cast<size_t>(h)];
+                    const double t0 = h * 3600.0;
+                    const double t1 = std::min((h + 1) * 3600.0, r.EndTime());
+                    if (t1 > t0) {
+                        sum += (r.ValueAt(col, t1) - r.ValueAt(col, t0)) / ((t1 - t0) / 3600.0);
                         ++n;
                     }
                 }

@@ -60,6 +60,21 @@ std::vector<double> RunData::Sampled(const std::string& name, double step, doubl
     return out;
 }
 
+double RunData::ValueAt(const std::string& name, double t) const {
+    const int c = Column(name);
+    if (c < 0 || rows.empty()) {
+        return 0.0;
+    }
+    // Rows come once a game second, in order.
+    auto after =
+        std::upper_bound(rows.begin(), rows.end(), t + 1e-6,
+                         [](double v, const std::vector<double>& row) { return v < row[0]; });
+    if (after == rows.begin()) {
+        return rows.front()[static_cast<size_t>(c)];
+    }
+    return (*(after - 1))[static_cast<size_t>(c)];
+}
+
 double RunData::Last(const std::string& name) const {
     return rows.empty() ? 0.0 : At(rows.back(), name);
 }

@@ -47,6 +47,10 @@ struct RunData {
     // The column sampled every `step` seconds (the last row at or before each sample), up to
     // `until` or the run's last row, whichever comes first.
     std::vector<double> Sampled(const std::string& name, double step, double until) const;
+    // The column at game second t (the last row at or before it).
+    double ValueAt(const std::string& name, double t) const;
+    // The game second of the last row.
+    double EndTime() const { return rows.empty() ? 0.0 : rows.back()[0]; }
     double Last(const std::string& name) const;
     double First(const std::string& name) const;
 };

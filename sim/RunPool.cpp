@@ -79,7 +79,78 @@ int OfflineCap(const nlohmann::json& profile) {
     return 300 + 5 * normal + 30 * boss;
 }
 
+// What the play left: its series and events, and whether and how it broke.
+void ReadPlay(const fs::path& folder, int code, RunData& data) {
+    std::string error;
+    if (!ReadTrace(folder / "trace.csv", data, error)) {
+        data.breach = data.breach.empty() ? error : data.breach;
+    }
+    data.summary = ReadAll(folder / "stdout.txt");
+    const fs::path breach = folder / "trace.csv.breach.json";
+    if (fs::exists(breach)) {
+        try {
+            data.breach = nlohmann::json::parse(ReadAll(breach)).value("breach", "?");
+        } catch (const std::exception&) {
+            data.breach = "see " + breach.string();
+        }
+    } else if (code != 0) {
+        data.breach = "the run ended with exit code " + std::to_string(code) + " (see " +
+                      (folder / "stderr.txt").string() + ")";
+    }
+}
+
+void ReadProbe(const fs::path& folder, double minutes, RunData& data) {
+    const fs::path away = folder / ("away" + Number(minutes));
+    try {
+        const auto before = nlohmann::json::parse(ReadAll(folder / "end.json"));
+        const auto after = nlohmann::json::parse(ReadAll(away / "start.json"));
+        const auto& p0 = before.at("field").at("profile");
+        const auto& p1 = after.at("field").at("profile");
+        OfflineProbe probe;
+        probe.minutes = minutes;
+        probe.coinsBefore = p0.at("coins").get<int>();
+        probe.regenerated = p1.value("offline_coins", 0);
+        const int cap = OfflineCap(p0);
+        const int t = static_cast<int>(std::floor(minutes / 5.0));
+        probe.expected =
+            probe.coinsBefore >= cap ? 0 : std::max(0, std::min(t, cap - probe.coinsBefore));
+        data.offline.push_back(probe);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pusher-sim: seed %llu, offline probe of %g minutes: %s\n",
+                     static_cast<unsigned long long>(data.seed), minutes, e.what());
+    }
+}
+
 }  // namespace
+
+std::vector<RunData> RunPool::Load() const {
+    std::vector<RunData> out;
+    for (uint64_t seed : m_plan.seeds) {
+        const fs::path folder = RunFolder(seed);
+        RunData data;
+        data.seed = seed;
+        int code = 0;
+        try {
+            const auto run = nlohmann::json::parse(ReadAll(folder / "run.json"));
+            code = run.value("exit_code", 0);
+            data.wallSeconds = run.value("wall_seconds", 0.0);
+            data.cpuSeconds = run.value("cpu_seconds", 0.0);
+        } catch (const std::exception&) {
+            // An older run folder: no times.
+        }
+        data.exitCode = code;
+        ReadPlay(folder, code, data);
+        if (code == 0 && data.breach.empty()) {
+            for (double minutes : m_plan.awayMinutes) {
+                if (fs::exists(folder / ("away" + Number(minutes)) / "start.json")) {
+                    ReadProbe(folder, minutes, data);
+                }
+            }
+        }
+        out.push_back(std::move(data));
+    }
+    return out;
+}
 
 double LastSecondOf(const fs::path& series) {
     std::ifstream in(series, std::ios::binary | std::ios::ate);
@@ -169,48 +240,21 @@ std::vector<RunData> RunPool::Run(double& wallSeconds) {
             job.data.exitCode = code;
             job.data.wallSeconds =
                 std::chrono::duration<double>(Clock::now() - job.started).count();
-            std::string error;
-            if (!ReadTrace(job.folder / "trace.csv", job.data, error)) {
-                job.data.breach = job.data.breach.empty() ? error : job.data.breach;
-            }
-            job.data.summary = ReadAll(job.folder / "stdout.txt");
-            const fs::path breach = job.folder / "trace.csv.breach.json";
-            if (fs::exists(breach)) {
-                try {
-                    job.data.breach = nlohmann::json::parse(ReadAll(breach)).value("breach", "?");
-                } catch (const std::exception&) {
-                    job.data.breach = "see " + breach.string();
-                }
-            } else if (code != 0) {
-                job.data.breach = "the run ended with exit code " + std::to_string(code) +
-                                  " (see " + (job.folder / "stderr.txt").string() + ")";
+            ReadPlay(job.folder, code, job.data);
+            {
+                std::ofstream run(job.folder / "run.json", std::ios::trunc);
+                run << nlohmann::json{{"exit_code", code},
+                                      {"wall_seconds", job.data.wallSeconds},
+                                      {"cpu_seconds", job.data.cpuSeconds}}
+                           .dump()
+                    << "\n";
             }
             if (code != 0) {
                 job.done = true;  // nothing sound to probe
                 return;
             }
         } else {
-            const double minutes = m_plan.awayMinutes[job.step - 1];
-            const fs::path away = job.folder / ("away" + Number(minutes));
-            try {
-                const auto before = nlohmann::json::parse(ReadAll(job.folder / "end.json"));
-                const auto after = nlohmann::json::parse(ReadAll(away / "start.json"));
-                const auto& p0 = before.at("field").at("profile");
-                const auto& p1 = after.at("field").at("profile");
-                OfflineProbe probe;
-                probe.minutes = minutes;
-                probe.coinsBefore = p0.at("coins").get<int>();
-                probe.regenerated = p1.value("offline_coins", 0);
-                const int cap = OfflineCap(p0);
-                const int t = static_cast<int>(std::floor(minutes / 5.0));
-                probe.expected = probe.coinsBefore >= cap
-                                     ? 0
-                                     : std::max(0, std::min(t, cap - probe.coinsBefore));
-                job.data.offline.push_back(probe);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "pusher-sim: seed %llu, offline probe of %g minutes: %s\n",
-                             static_cast<unsigned long long>(job.seed), minutes, e.what());
-            }
+            ReadProbe(job.folder, m_plan.awayMinutes[job.step - 1], job.data);
         }
         if (job.step < m_plan.awayMinutes.size()) {
             ++job.step;

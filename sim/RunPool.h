@@ -32,6 +32,8 @@ public:
 
     // The folder of one seed's run.
     std::filesystem::path RunFolder(uint64_t seed) const;
+    // Reads back what the runs of an earlier Run left in their folders.
+    std::vector<RunData> Load() const;
 
 private:
     RunPlan m_plan;

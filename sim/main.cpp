@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1024));
     app.add_option("--pusher", pusher, "the game's executable (default: the one beside this)");
     app.add_flag("--quiet", quiet, "no progress bar");
+    bool reportOnly = false;
+    app.add_flag("--report-only", reportOnly,
+                 "write the report again from the runs already in the report folder");
     CLI11_PARSE(app, argc, argv);
 
     sim::RunPlan plan;
@@ -80,7 +83,15 @@ int main(int argc, char** argv) {
 
     double wall = 0.0;
     sim::RunPool pool(plan);
-    std::vector<sim::RunData> runs = pool.Run(wall);
+    std::vector<sim::RunData> runs;
+    if (reportOnly) {
+        runs = pool.Load();
+        for (const auto& r : runs) {
+            wall = std::max(wall, r.wallSeconds);
+        }
+    } else {
+        runs = pool.Run(wall);
+    }
 
     sim::ReportInfo info;
     info.hours = hours;
