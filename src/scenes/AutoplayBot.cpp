@@ -269,7 +269,9 @@ int AutoplayBot::chooseItem() {
         return mine[std::uniform_int_distribution<size_t>(0, mine.size() - 1)(m_rng)];
     }
     // Against a boss every shot counts: more shots, and no waiting for hearts.
-    const auto* boss = m_boss ? m_boss->GetComponent<BossMonster>() : nullptr;
+    // The boss may be gone since the bot last looked: the handle says so.
+    const engine::GameObject* bossObject = m_boss.Get();
+    const auto* boss = bossObject ? bossObject->GetComponent<BossMonster>() : nullptr;
     if (boss && !boss->IsDefeated() && boss->m_fEndTime - engine::Time::GameTime() > 6.0) {
         if (!gm->m_bUnlimited && owned(kUnlimited)) {
             return kUnlimited;
@@ -461,14 +463,15 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(const AutoplayAim& ai
     }
     if (gm->m_bBossMode) {
         m_targetSlot = -1;
-        m_boss = engine::SceneManager::Get().Find("/boss");
-        const auto* b = m_boss ? m_boss->GetComponent<BossMonster>() : nullptr;
-        if (!b || b->IsDefeated() || !m_boss->ActiveInHierarchy()) {
+        engine::GameObject* bossObject = engine::SceneManager::Get().Find("/boss");
+        m_boss = bossObject;
+        const auto* b = bossObject ? bossObject->GetComponent<BossMonster>() : nullptr;
+        if (!b || b->IsDefeated() || !bossObject->ActiveInHierarchy()) {
             return std::nullopt;
         }
         boss = true;
         AutoplayAim::Target t;
-        t.x = m_boss->GetTransform().Position().x;
+        t.x = bossObject->GetTransform().Position().x;
         switch (b->m_status) {
             case eBossStatus::eBossStatus_MoveRight:
                 t.velocityX = -b->m_movespeed;
@@ -489,7 +492,7 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(const AutoplayAim& ai
         }
         return t;
     }
-    m_boss = nullptr;
+    m_boss.Reset();
     const float delay = 2.0f * static_cast<float>(engine::Time::UnscaledDeltaTime());
     auto railTarget = [&](int slot) -> std::optional<AutoplayAim::Target> {
         const Monster* mon = gm->m_monlist[static_cast<size_t>(slot)];

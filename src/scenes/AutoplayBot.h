@@ -95,7 +95,7 @@ private:
     // Good play: the target it follows (a rail slot, or the boss) and what it saw of it.
     std::optional<AutoplayAim::Target> m_target;
     int m_targetSlot = -1;
-    engine::GameObject* m_boss = nullptr;
+    engine::Handle<engine::GameObject> m_boss;
     double m_nextBossLook = 0.0;
     double m_waitCoinsUntil = 0.0;
     double m_wallUntil = 0.0;

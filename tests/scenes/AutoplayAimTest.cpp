@@ -121,6 +121,9 @@ TEST_F(AutoplayAimTest, TheGoodPlayerLandsMostShotsOnAWalkingBoss) {
     ASSERT_GT(shots, 10);
     EXPECT_GT(static_cast<double>(hits) / static_cast<double>(shots), 0.6)
         << hits << " hits of " << shots << " shots";
+    // The bot plays on after the boss is gone (and deleted) without touching it.
+    GameSeconds(3.0);
+    EXPECT_GT(static_cast<int64_t>(CoinLedger::Current().shots) - shots0, shots);
 }
 
 }  // namespace
