@@ -222,11 +222,18 @@ void Report::buildPlots() {
         }
         const double widest =
             intervals.empty() ? 10.0 : *std::max_element(intervals.begin(), intervals.end());
-        const double bin = std::max(1.0, std::ceil(widest / 12.0));
+        // About a dozen bins of a round width.
+        double bin = 60.0;
+        for (double w : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 20.0, 30.0, 60.0}) {
+            if (w >= widest / 12.0) {
+                bin = w;
+                break;
+            }
+        }
         std::vector<std::string> bins;
         SvgPlot::BarGroup counts{"jackpots", {}};
         for (double lo = 0.0; lo <= widest; lo += bin) {
-            bins.push_back(Fmt("%.0f", lo) + "-" + Fmt("%.0f", lo + bin) + " min");
+            bins.push_back(Fmt("%g", lo) + "-" + Fmt("%g", lo + bin) + " min");
             counts.values.push_back(static_cast<double>(
                 std::count_if(intervals.begin(), intervals.end(),
                               [&](double v) { return v >= lo && v < lo + bin; })));
