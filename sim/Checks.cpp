@@ -143,7 +143,35 @@ std::vector<Check> ExperiencePerLevel(const std::vector<RunData>& runs) {
         }
     }
     std::vector<Check> out;
+    // One line for all levels, then the first ten in detail.
+    Check all;
+    all.name = "Experience to leave each level: 30 + 10 x (level - 1)";
+    all.expected = "the game's threshold equals the rule; a level-up only past it";
+    int levels = 0;
+    int levelUps = 0;
+    std::string wrong;
     for (const auto& [level, values] : gathered) {
+        ++levels;
+        levelUps += static_cast<int>(values.size());
+        bool bad = std::abs(threshold[level] - ExperienceNeeded(level)) > 1e-3;
+        for (double v : values) {
+            bad |= v <= ExperienceNeeded(level) - 1e-3;
+        }
+        if (bad && wrong.empty()) {
+            wrong = "level " + std::to_string(level) + ": threshold " +
+                    Fmt("%.0f", threshold[level]) + ", rule " +
+                    Fmt("%.0f", ExperienceNeeded(level));
+        }
+    }
+    all.measured = wrong.empty() ? "as the rule at every level seen" : wrong;
+    all.samples =
+        std::to_string(levelUps) + " level-ups over " + std::to_string(levels) + " levels";
+    all.differs = levels == 0 || !wrong.empty();
+    out.push_back(all);
+    for (const auto& [level, values] : gathered) {
+        if (level > 10) {
+            break;
+        }
         const double need = ExperienceNeeded(level);
         const Interval m = MeanInterval(values);
         double least = 1e300;
