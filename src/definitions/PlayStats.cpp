@@ -85,7 +85,8 @@ void PlayStats::ItemUsed(int item) {
     Add(EventKind::ItemUsed, item);
 }
 
-void PlayStats::ItemBought(int item, int count) {
+void PlayStats::ItemBought(int item, int count, int coins) {
+    m_totals.coinsSpentOnItems += coins;
     if (item < 0) {
         m_totals.coinsBought += count;
     } else if (item < kItems) {

@@ -41,6 +41,7 @@ public:
         std::array<int64_t, kItems> itemsUsed{};
         std::array<int64_t, kItems> itemsBought{};
         int64_t coinsBought = 0;
+        int64_t coinsSpentOnItems = 0;
         int64_t hits = 0;
         int64_t bossHits = 0;
         int64_t jackpots = 0;
@@ -69,8 +70,8 @@ public:
     void MonsterDie(int kind, bool figureDropped);
     void FigureGot(int kind, bool boss);
     void ItemUsed(int item);
-    // item -1: a coin pack of count coins.
-    void ItemBought(int item, int count);
+    // item -1: a coin pack of count coins. coins: what the items cost in coins.
+    void ItemBought(int item, int count, int coins = 0);
     // The regeneration countdown starts again from full / ran out and gave a coin.
     void CountdownRestart();
     void Refill(int expectedSeconds);

@@ -184,7 +184,7 @@ void UserInfo::BuyItemByCoin(int usecoin, int itemidx, int itemcount) {
     }
     CoinNum -= usecoin;
     Prefs().SetInt("c", CoinNum);
-    PlayStats::Get().ItemBought(itemidx, itemcount);
+    PlayStats::Get().ItemBought(itemidx, itemcount, usecoin);
     AddGameItem(itemidx, itemcount);
 }
 

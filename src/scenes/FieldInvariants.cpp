@@ -100,7 +100,8 @@ std::optional<std::string> FieldInvariants::CheckLedger() {
     if (!t.started) {
         return std::nullopt;
     }
-    if (t.unexplained != 0 || t.start + t.paid + t.regenerated + t.gifts - t.shots != t.end) {
+    if (t.unexplained != 0 ||
+        t.start + t.paid + t.regenerated + t.gifts + t.bought - t.shots - t.spent != t.end) {
         return "coin ledger does not balance: " + CoinLedger::ToJson();
     }
     return std::nullopt;
