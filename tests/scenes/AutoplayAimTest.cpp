@@ -127,3 +127,20 @@ TEST_F(AutoplayAimTest, TheGoodPlayerLandsMostShotsOnAWalkingBoss) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoplayAimTest, OutOfCoinsTheGoodPlayerBuysAPackWithItsCrystals) {
+    User().CoinNum = 0;
+    User().Cash = 12;  // the 10-crystal pack is the dearest it can pay for
+    GetEngine().SetInput(std::make_unique<BotInputBackend>(
+        std::make_unique<AutoplayBot>(5, AutoplayBot::Profile::Good), nullptr));
+    GameSeconds(15.0);
+    EXPECT_EQ(User().Cash, 2);
+    EXPECT_EQ(PlayStats::Get().Current().coinsBought, 120);
+    EXPECT_GT(User().CoinNum, 0);
+    EXPECT_FALSE(Window().IsShown());
+    EXPECT_EQ(Time::TimeScale(), 1.0f) << "the shop is closed again";
+}
+
+}  // namespace
