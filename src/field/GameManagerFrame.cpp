@@ -2,6 +2,7 @@
 // coin regeneration, the shower, the pending on-screen refreshes and the double chance.
 #include <string>
 
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "field/DropCoinScript.h"
 #include "field/GameManager.h"
@@ -90,6 +91,7 @@ void GameManager::updateRegeneration(float now) {
         }
         m_nUIIndicator |= kUICoin;
         PlaySound("refillcoin");
+        PlayStats::Get().Refill(m_userCoinChargeTimeSec + 1);
     }
     m_nUIIndicator |= kUICoinTime;
 }
@@ -97,6 +99,7 @@ void GameManager::updateRegeneration(float now) {
 void GameManager::restartCoinCountdown(float now) {
     m_nGiveCoinTimeCount = m_userCoinChargeTimeSec;
     m_fNextGiveCoinUpdateTime = now + 1.0f;
+    PlayStats::Get().CountdownRestart();
     SetLabel(m_uiCoinTime, std::to_string(m_nGiveCoinTimeCount));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectCoinDrop.h"
 #include "field/DropCoinScript.h"
@@ -136,6 +137,7 @@ void GameManager::payCoin(DropCoinScript* coin, float now) {
     const int coins = m_bDoubleCoin ? value.coins * 2 : value.coins;
     m_spUserInfo->CoinNum =
         ProfileKeys::AddClamped(m_spUserInfo->CoinNum, coins, INT32_MIN, ProfileKeys::kMaxCurrency);
+    PlayStats::Get().CoinPaid(ToInt(type), coins);
     if (m_spUserInfo->AddExp(static_cast<float>(value.exp))) {
         LevelUp();
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "effects/SoundManager.h"
 #include "field/GameManager.h"
 #include "platform/services/GameService.h"
@@ -143,6 +144,7 @@ bool UserInfo::AddExp(float addexp) {
 int UserInfo::LevelUp() {
     const int old = m_level;
     m_level = ProfileKeys::AddClamped(old, 1, 1, ProfileKeys::kMaxLevel);
+    PlayStats::Get().LevelUp(m_level, m_exp, m_nextexp > 0.0f ? 1.0f / m_nextexp : 0.0f);
     CanMonsterLevel = GetMonsterMax();
     m_exp = 0.0f;
     Experience = 0.0f;
@@ -168,6 +170,7 @@ void UserInfo::BuyCoinByCash(int usecash, int addcoin) {
     if (bTimeDC) {
         CoinNum = Coins(CoinNum, addcoin);
     }
+    PlayStats::Get().ItemBought(-1, bTimeDC ? 2 * addcoin : addcoin);
     Prefs().SetInt("c", CoinNum);
     Prefs().SetInt("g", Cash);
 }
@@ -180,12 +183,14 @@ void UserInfo::BuyItemByCash(int usecash, int itemidx, int itemcount) {
     Prefs().SetInt("g", Cash);
     if (itemidx == 0) {
         for (int n = 0; n < kItems; ++n) {
+            PlayStats::Get().ItemBought(n, itemcount);
             m_item_itm[static_cast<size_t>(n)] =
                 Count(m_item_itm[static_cast<size_t>(n)], itemcount);
             Prefs().SetInt(Key('i', n), m_item_itm[static_cast<size_t>(n)]);
         }
         return;
     }
+    PlayStats::Get().ItemBought(itemidx - 1, itemcount);
     AddGameItem(itemidx - 1, itemcount);
 }
 
@@ -195,6 +200,7 @@ void UserInfo::BuyItemByCoin(int usecoin, int itemidx, int itemcount) {
     }
     CoinNum = Coins(CoinNum, -int64_t{usecoin});
     Prefs().SetInt("c", CoinNum);
+    PlayStats::Get().ItemBought(itemidx, itemcount, usecoin);
     AddGameItem(itemidx, itemcount);
 }
 
@@ -216,6 +222,7 @@ bool UserInfo::UseGameItem(int itemidx) {
     }
     --count;
     Prefs().SetInt(Key('i', itemidx), count);
+    PlayStats::Get().ItemUsed(itemidx);
     return true;
 }
 
@@ -224,6 +231,7 @@ void UserInfo::AddFigure(int index, bool bBoss) {
         return;
     }
     const size_t i = static_cast<size_t>(index);
+    PlayStats::Get().FigureGot(index, bBoss);
     const bool signedIn = engine::GameService::Get().IsSignedIn();
     if (bBoss) {
         m_item_boss[i] = Count(m_item_boss[i], 1);
@@ -348,6 +356,7 @@ bool UserInfo::AddJackPot(bool bFull) {
 }
 
 void UserInfo::SetJackPotGift(eLotteSlot selectslot) {
+    PlayStats::Get().Jackpot(ToInt(selectslot));
     JackPotPoint = 0.0f;
     switch (selectslot) {
         case eLotteSlot::GetCoin_10:

@@ -231,8 +231,8 @@ TEST(CrashSafety, TermIntAndHupQuitWithTheSaves) {
         storage_test::TempDir dir;
         const auto data = dir / "data";
         const auto dump = dir / "dump.json";
-        GameProcess game({"--headless", "--scene", "SceneGame", "--autoplay", "--frame-step",
-                          "0.1", "--data-dir", data.string(), "--dump-state", dump.string()},
+        GameProcess game({"--headless", "--scene", "SceneGame", "--autoplay", "--frame-step", "0.1",
+                          "--data-dir", data.string(), "--dump-state", dump.string()},
                          dir / "run.log");
         ASSERT_TRUE(game.Started());
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));

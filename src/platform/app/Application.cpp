@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,10 +17,26 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Resources.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 namespace {
+
+// The system clock, moved on: the game believes it was closed for longer than it was.
+class AheadClockSource : public ClockSource {
+public:
+    explicit AheadClockSource(double seconds)
+        : m_Start(Clock::Now().AddSeconds(seconds)), m_Since(std::chrono::steady_clock::now()) {}
+    DateTime Now() override {
+        const std::chrono::duration<double> run = std::chrono::steady_clock::now() - m_Since;
+        return m_Start.AddSeconds(run.count());
+    }
+
+private:
+    DateTime m_Start;
+    std::chrono::steady_clock::time_point m_Since;
+};
 
 size_t CountObjects() {
     size_t n = 0;
@@ -79,6 +96,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         }
     }
 
+    if (cfg.awayMinutes > 0.0) {
+        Clock::Install(std::make_unique<AheadClockSource>(cfg.awayMinutes * 60.0));
+    }
     const auto folder = DataFolder::Prepare(cfg.dataDir);
     PrefStore::Install(folder ? PrefStore::OpenInFolder(*folder) : PrefStore::OpenInMemory());
 
@@ -129,6 +149,10 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             return 2;
         }
         rc = window ? window->Run(engine) : engine.Run();
+        if (cfg.headless) {
+            const std::string summary = engine.RunSummary();
+            std::fputs(summary.c_str(), stdout);
+        }
         std::printf(
             "%s: %lld frames, %.2f s of game time, %d physics steps, scene '%s', %zu objects\n",
             info.name.c_str(), static_cast<long long>(Time::FrameCount()), Time::GameTime(),

@@ -73,6 +73,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--seconds", seconds, "game seconds to play, then quit with the quit-time saves")
         ->check(TimeRange(0.0, 1.0e9));
     app.add_flag("--autoplay", cfg.autoplay, "let a bot play like a person");
+    app.add_option("--bot", cfg.bot, "how the --autoplay bot plays: good or casual")
+        ->check(CLI::IsMember({"good", "casual"}));
+    std::string trace;
+    app.add_option("--trace", trace,
+                   "write the run's per-second series and events (CSV) for pusher-sim, and "
+                   "check the field's invariants every game second");
+    app.add_option("--away-minutes", cfg.awayMinutes,
+                   "start as if the game had been closed this many minutes longer")
+        ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--script", script, "timed input file (taps, back key, pause, resume)")
         ->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "fix every random source and the seed clock");
@@ -117,6 +126,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         cfg.seed = seed;
     }
     cfg.script = script;
+    cfg.trace = trace;
     cfg.dataDir = dataDir;
     cfg.assets = assets;
     cfg.dumpState = dump;

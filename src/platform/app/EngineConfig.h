@@ -26,6 +26,12 @@ struct EngineConfig {
     bool online = false;
     // Headless frames advance by this much real time.
     float frameStep = 1.0f / 60.0f;
+    // How the --autoplay bot plays: "good" (aims, uses items) or "casual" (bursts and pauses).
+    std::string bot = "good";
+    // Where a simulation run writes its per-second series and events; empty: none.
+    std::filesystem::path trace;
+    // Start as if the game had been closed this many minutes longer than it was.
+    double awayMinutes = 0.0;
 };
 
 }  // namespace engine
