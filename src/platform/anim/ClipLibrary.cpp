@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/render/AssetCache.h"
 #include "platform/render/Model.h"

@@ -161,8 +161,9 @@ const ModelMesh* Model::MeshOf(std::string_view node) const {
         return nullptr;
     }
     const int mesh = m_Nodes[static_cast<size_t>(n)].mesh;
-    return mesh >= 0 && mesh < static_cast<int>(m_Meshes.size()) ? &m_Meshes[static_cast<size_t>(mesh)]
-                                                                 : nullptr;
+    return mesh >= 0 && mesh < static_cast<int>(m_Meshes.size())
+               ? &m_Meshes[static_cast<size_t>(mesh)]
+               : nullptr;
 }
 
 std::shared_ptr<Material> Model::MaterialOf(std::string_view node) const {

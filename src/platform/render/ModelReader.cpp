@@ -58,7 +58,8 @@ bool ReadFloats(const tinygltf::Model& doc, int index, int comps, std::vector<fl
     }
     const size_t start = view.byteOffset + a.byteOffset;
     const size_t elem = static_cast<size_t>(csize) * static_cast<size_t>(comps);
-    const size_t need = a.count == 0 ? 0 : start + (a.count - 1) * static_cast<size_t>(stride) + elem;
+    const size_t need =
+        a.count == 0 ? 0 : start + (a.count - 1) * static_cast<size_t>(stride) + elem;
     if (need > data.size() || need > view.byteOffset + view.byteLength) {
         error = "an accessor reaches past the end of its buffer";
         return false;
@@ -128,9 +129,9 @@ bool ReadIndices(const tinygltf::Model& doc, int index, size_t vertexCount,
     const int stride = a.ByteStride(view);
     const size_t start = view.byteOffset + a.byteOffset;
     if (csize <= 0 || stride <= 0 ||
-        (a.count > 0 && start + (a.count - 1) * static_cast<size_t>(stride) +
-                                static_cast<size_t>(csize) >
-                            std::min(data.size(), view.byteOffset + view.byteLength))) {
+        (a.count > 0 &&
+         start + (a.count - 1) * static_cast<size_t>(stride) + static_cast<size_t>(csize) >
+             std::min(data.size(), view.byteOffset + view.byteLength))) {
         error = "an index accessor reaches past the end of its buffer";
         return false;
     }
@@ -218,10 +219,9 @@ bool ModelReader::ReadNodes(std::string& error) {
                 node.position = {src.translation[0], src.translation[1], src.translation[2]};
             }
             if (src.rotation.size() == 4) {
-                node.rotation = glm::quat(static_cast<float>(src.rotation[3]),
-                                          static_cast<float>(src.rotation[0]),
-                                          static_cast<float>(src.rotation[1]),
-                                          static_cast<float>(src.rotation[2]));
+                node.rotation = glm::quat(
+                    static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+                    static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]));
             }
             if (src.scale.size() == 3) {
                 node.scale = {src.scale[0], src.scale[1], src.scale[2]};
@@ -244,7 +244,8 @@ bool ModelReader::ReadNodes(std::string& error) {
     // A cycle would leave every node of it with a parent and none at the top.
     for (size_t i = 0; i < n; ++i) {
         size_t steps = 0;
-        for (int p = m_Out.m_Nodes[i].parent; p >= 0; p = m_Out.m_Nodes[static_cast<size_t>(p)].parent) {
+        for (int p = m_Out.m_Nodes[i].parent; p >= 0;
+             p = m_Out.m_Nodes[static_cast<size_t>(p)].parent) {
             if (++steps > n) {
                 error = "the node tree has a cycle";
                 return false;
@@ -268,7 +269,8 @@ std::shared_ptr<const Texture> ModelReader::TextureFor(int textureIndex) {
     if (!bytes.empty()) {
         int w, h;
         PngSize(bytes, w, h);
-        return std::make_shared<Texture>(m_Out.m_Path + ".glb#image" + std::to_string(source), w, h);
+        return std::make_shared<Texture>(m_Out.m_Path + ".glb#image" + std::to_string(source), w,
+                                         h);
     }
     if (!image.uri.empty() && image.uri.rfind("data:", 0) != 0) {
         // A file beside the model, found through the assets root like every other texture.
@@ -429,13 +431,14 @@ void ModelReader::ReadAnimations() {
             const bool cubic = s.interpolation == "CUBICSPLINE";
             const size_t per = cubic ? 3 : 1;
             if (times.empty() || values.size() != times.size() * per * static_cast<size_t>(comps)) {
-                m_Out.m_Warnings.push_back("animation " + src.name + " has keys and values that "
+                m_Out.m_Warnings.push_back("animation " + src.name +
+                                           " has keys and values that "
                                            "do not pair up");
                 continue;
             }
             ModelAnimation::Channel out;
             out.node = ch.target_node;
-            out.curve.property = rotation               ? CurveProperty::Rotation
+            out.curve.property = rotation                    ? CurveProperty::Rotation
                                  : ch.target_path == "scale" ? CurveProperty::Scale
                                                              : CurveProperty::Position;
             out.curve.interp = s.interpolation == "STEP" ? CurveInterp::Step : CurveInterp::Linear;
@@ -445,7 +448,8 @@ void ModelReader::ReadAnimations() {
                 ClipKey key;
                 key.time = times[k];
                 if (rotation) {
-                    glm::vec3 e = Transform::EulerFromQuat(Mirror(glm::quat(v[3], v[0], v[1], v[2])));
+                    glm::vec3 e =
+                        Transform::EulerFromQuat(Mirror(glm::quat(v[3], v[0], v[1], v[2])));
                     // Keep each angle within half a turn of the key before, so a turn through
                     // 180 degrees does not spin the long way round.
                     for (int c = 0; k > 0 && c < 3; ++c) {
@@ -460,8 +464,8 @@ void ModelReader::ReadAnimations() {
                     key.value = glm::vec4(e, 0.0f);
                 } else {
                     glm::vec3 e(v[0], v[1], v[2]);
-                    key.value = glm::vec4(out.curve.property == CurveProperty::Position ? Mirror(e) : e,
-                                          0.0f);
+                    key.value = glm::vec4(
+                        out.curve.property == CurveProperty::Position ? Mirror(e) : e, 0.0f);
                 }
                 anim.length = std::max(anim.length, key.time);
                 out.curve.keys.push_back(key);
