@@ -253,15 +253,15 @@ def turtle(size):
                 scale=(1.0, 1.0, 0.4)))
     # the shell: a dome on the back, its rim, plates, and the yellow belly plate in front
     sz = -t.h / 2 + 0.8
-    t.add(sphere((0, 0.12, sz), 1.0, "forest", (0.47 * t.w, 0.48 * t.d, 0.6)))
-    t.add(torus((0, 0.1, sz), 0.47 * t.w * 0.95, 0.07, "olive", rot=(math.radians(90), 0, 0),
-                scale=(1.0, 0.6, 1.0)))
+    t.add(sphere((0, 0.12, sz), 1.0, "brown", (0.47 * t.w, 0.48 * t.d, 0.62)))
+    t.add(torus((0, -0.1, sz + 0.05), 0.4 * t.w, 0.09, "chocolate", rot=(math.radians(90), 0, 0),
+                scale=(1.0, 0.82, 1.0)))
     t.add(sphere((0, -0.22 * t.d, sz), 1.0, "sand", (0.34 * t.w, 0.2 * t.d, 0.5)))
     for gx, gz in ((-0.32, 0.3), (0.32, 0.3), (-0.38, -0.2), (0.38, -0.2), (0, 0.48)):
-        t.add(sphere((gx * t.w * 0.9, -0.02 + 0.2 * abs(gx), sz + gz * 0.6), 0.15, "lime",
+        t.add(sphere((gx * t.w * 0.9, -0.02 + 0.2 * abs(gx), sz + gz * 0.6), 0.15, "fawn",
                      (1.0, 0.5, 1.0), segs=12, rings=6))
     for gz in (-0.25, 0.05, 0.35):
-        t.add(cylinder((0, -0.22 * t.d - 0.17, sz + gz * 0.6), 0.2, 0.02, "olive",
+        t.add(cylinder((0, -0.22 * t.d - 0.17, sz + gz * 0.6), 0.2, 0.02, "fawn",
                        rot=(math.radians(90), 0, 0), verts=6, scale=(1.3, 1.0, 0.4)))
     t.body_rx, t.body_z, t.body_rz = 0.47 * t.w, sz, 0.5
     t.feet("green", spread=0.3, r=0.18)
@@ -298,9 +298,12 @@ def bulldog(size):
     t.feet("cream", spread=0.24, r=0.17)
     t.arms("fawn", r=0.15)
     # a heavy muzzle with jowls, a broad black nose and the underbite
-    x, y, z = t.on_head(0, -22, 0.82, t.head_scale)
+    bx, by, bz = t.on_head(0, 30, 0.93, t.head_scale)
+    t.add(sphere((bx, by, bz), 0.16 * t.hr, "white", (1.0, 0.4, 2.2), rot=(math.radians(-30), 0,
+                                                                            0)))
+    x, y, z = t.on_head(0, -26, 0.82, t.head_scale)
     for s in (-1, 1):
-        t.add(sphere((x + s * 0.18 * t.hr, y - 0.02, z), 0.3 * t.hr, "cream",
+        t.add(sphere((x + s * 0.22 * t.hr, y - 0.02, z), 0.34 * t.hr, "white",
                      (1.0, 0.7, 0.8)))
         t.add(cone((x + s * 0.13 * t.hr, y - 0.2 * t.hr, z - 0.06), 0.035, 0.0, 0.1, "white",
                    verts=8))
@@ -390,13 +393,13 @@ def parrot(size):
                      (0.1, 0.25 * t.d, t.body_rz * 0.4), rot=(0, s * math.radians(10), 0)))
         x, y, z = t.on_head(s * 34, 8, 0.96, t.head_scale)  # white eye patches
         t.add(sphere((x, y, z), 0.26 * t.hr, "white", (1.0, 0.45, 1.0)))
-    t.eyes(az=34, el=8, size=0.15)
-    # the big hooked beak
-    x, y, z = t.on_head(0, -12, 0.9, t.head_scale)
-    t.add(sphere((x, y - 0.05, z), 0.28 * t.hr, "beak", (0.9, 1.2, 1.1)))
-    t.add(cone((x, y - 0.2 * t.hr - 0.08, z - 0.14), 0.1, 0.0, 0.3, "beak",
-               rot=(math.radians(160), 0, 0), verts=12))
-    t.add(sphere((x, y - 0.02, z - 0.22 * t.hr), 0.15 * t.hr, "charcoal", (1.0, 0.9, 0.6)))
+    t.eyes(az=34, el=8, size=0.15, out=1.02)
+    # the big hooked beak: a bulb curving down into a point
+    x, y, z = t.on_head(0, -8, 0.85, t.head_scale)
+    t.add(sphere((x, y - 0.1, z), 0.3 * t.hr, "beak", (0.85, 1.3, 1.0)))
+    t.add(cone((x, y - 0.3 * t.hr - 0.1, z - 0.12), 0.13, 0.0, 0.36, "beak",
+               rot=(math.radians(150), 0, 0), verts=16))
+    t.add(sphere((x, y - 0.04, z - 0.25 * t.hr), 0.17 * t.hr, "charcoal", (1.0, 0.9, 0.6)))
     # a crest of feathers and a long green tail
     for i, a in enumerate((-20, 0, 20)):
         cx, cy, cz = t.on_head(0, 80, 0.95, t.head_scale)
