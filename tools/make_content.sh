@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Regenerates every made asset: sounds, music, models and icons, after installing the Debian
-# tools they are made with. The outputs are committed; the build never runs this.
+# Regenerates every made asset (effect sounds, music, models) after installing the Debian tools
+# they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
-#   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit
+#   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
+#                                  sounds and music byte for byte; models within
+#                                  tools/content/models/compare_glb.py's tolerance (Blender's
+#                                  exporter orders vertices differently from run to run), and
+#                                  the committed models are kept when they match
 set -euo pipefail
 cd "$(dirname "$0")/.."
+check=0
+[ "${1:-}" = "--check" ] && check=1
 tools=(python3-mido python3-numpy fluidsynth fluid-soundfont-gm sox vorbis-tools blender)
 missing=()
 for p in "${tools[@]}"; do
@@ -19,19 +25,38 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 # Debian's python3-* modules are only seen by Debian's own interpreter.
 py=/usr/bin/python3
-echo "sounds";  "$py" tools/content/gen_sounds.py
-echo "music";   "$py" tools/content/gen_music.py
-if [ -f tools/content/models/build_all.py ]; then
-    echo "models and icons"
-    blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
-        > build-content.log 2>&1 || { tail -40 build-content.log; exit 1; }
+echo "effect sounds"
+"$py" tools/content/gen_sounds.py
+echo "music"
+"$py" tools/content/gen_music.py
+echo "models"
+committed=$(mktemp -d)
+trap 'rm -rf "$committed"' EXIT
+cp assets/models/*.glb "$committed"/ 2>/dev/null || true
+log="$committed/blender.log"
+blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
+    > "$log" 2>&1 || { tail -40 "$log"; exit 1; }
+if grep -q "Traceback" "$log"; then
+    tail -40 "$log"
+    exit 1
 fi
-if [ "${1:-}" = "--check" ]; then
+status=0
+if [ $check -eq 1 ]; then
+    for f in assets/models/*.glb; do
+        old="$committed/$(basename "$f")"
+        if [ -f "$old" ] && "$py" tools/content/models/compare_glb.py "$old" "$f"; then
+            cp "$old" "$f"  # equal within tolerance: keep the committed bytes
+        else
+            echo "model $f differs from the commit"
+            status=1
+        fi
+    done
     changed=$(git status --porcelain -- assets)
     if [ -n "$changed" ]; then
         echo "regenerated content differs from the commit:"
         echo "$changed"
-        exit 1
+        status=1
     fi
-    echo "regenerated content matches the commit"
+    [ $status -eq 0 ] && echo "regenerated content matches the commit"
 fi
+exit $status
