@@ -72,8 +72,10 @@ def monster_prefab():
     ], children=monster_parts(*MONSTERS[0][1:2], MONSTERS[0][0]))
 
 
-# The models (tools/content/models/) draw with their own material: no material path. Every
-# monster's hat and crown come from one file, so all hats on the rail are one draw.
+# The models (tools/content/models/) draw with their own material: no material path. The
+# crown comes from one file for every monster. The rail's hats stay the built-in disc: as a
+# plain cylinder they join the field's other cylinders in one draw, where a model hat would be
+# a draw of its own past the game scene's budget; figures wear the model's top hat.
 HAT = "models/headwear#hat"
 CROWN = "models/headwear#crown"
 
@@ -90,7 +92,7 @@ def monster_parts(size, kind):
         node("crown", pos=(0, top, 0), scale=(0.8, 0.6, 0.8),
              comps=[renderer(CROWN, "")]),
         node("hat", pos=(0, top + 0.12, 0), scale=(1.0, 0.12, 1.0),
-             comps=[renderer(HAT, "")]),
+             comps=[renderer("cylinder", "Materials/hat")]),
     ]
 
 

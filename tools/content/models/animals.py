@@ -41,7 +41,7 @@ def _finish(obj, colour):
     return obj
 
 
-def sphere(loc, r, colour, scale=(1, 1, 1), rot=(0, 0, 0), segs=24, rings=12):
+def sphere(loc, r, colour, scale=(1, 1, 1), rot=(0, 0, 0), segs=18, rings=9):
     bpy.ops.mesh.primitive_uv_sphere_add(segments=segs, ring_count=rings, radius=r,
                                          location=loc, rotation=rot)
     obj = bpy.context.active_object
@@ -49,7 +49,7 @@ def sphere(loc, r, colour, scale=(1, 1, 1), rot=(0, 0, 0), segs=24, rings=12):
     return _finish(obj, colour)
 
 
-def cylinder(loc, r, depth, colour, rot=(0, 0, 0), verts=24, scale=(1, 1, 1)):
+def cylinder(loc, r, depth, colour, rot=(0, 0, 0), verts=16, scale=(1, 1, 1)):
     bpy.ops.mesh.primitive_cylinder_add(vertices=verts, radius=r, depth=depth, location=loc,
                                         rotation=rot)
     obj = bpy.context.active_object
@@ -66,8 +66,8 @@ def cone(loc, r1, r2, depth, colour, rot=(0, 0, 0), verts=16, scale=(1, 1, 1)):
 
 
 def torus(loc, major, minor, colour, rot=(0, 0, 0), scale=(1, 1, 1)):
-    bpy.ops.mesh.primitive_torus_add(major_radius=major, minor_radius=minor, major_segments=32,
-                                     minor_segments=10, location=loc, rotation=rot)
+    bpy.ops.mesh.primitive_torus_add(major_radius=major, minor_radius=minor, major_segments=24,
+                                     minor_segments=8, location=loc, rotation=rot)
     obj = bpy.context.active_object
     obj.scale = scale
     return _finish(obj, colour)
@@ -125,15 +125,15 @@ class Toy:
         for s in (-1, 1):
             x, y, z = self.on_head(s * az, el, out, self.head_scale)
             r = size * self.hr
-            self.add(sphere((x, y, z), r, white, (1.0, 0.55, 1.15), segs=16, rings=8))
+            self.add(sphere((x, y, z), r, white, (1.0, 0.55, 1.15), segs=12, rings=6))
             self.add(sphere((x + s * 0.01, y - r * 0.45, z - r * 0.1), r * 0.62, pupil,
-                            (1.0, 0.5, 1.1), segs=16, rings=8))
+                            (1.0, 0.5, 1.1), segs=12, rings=6))
             self.add(sphere((x + s * 0.02 - r * 0.2, y - r * 0.8, z + r * 0.3), r * 0.2, "eye",
                             (1.0, 0.5, 1.0), segs=8, rings=4))
 
     def nose(self, colour, el=-10, r=0.09, scale=(1.3, 0.8, 0.9), out=1.0):
         x, y, z = self.on_head(0, el, out, self.head_scale)
-        self.add(sphere((x, y, z), r * self.hr / 0.6, colour, scale, segs=16, rings=8))
+        self.add(sphere((x, y, z), r * self.hr / 0.6, colour, scale, segs=12, rings=6))
 
     def cheeks(self, colour="rose", az=48, el=-14):
         for s in (-1, 1):
@@ -148,7 +148,7 @@ class Toy:
             self.add(sphere((x, y + 0.03, z), rr, colour, (1.0, 0.45, 1.0)))
             if inner:
                 self.add(sphere((x, y - rr * 0.25, z), rr * 0.62, inner, (1.0, 0.35, 1.0),
-                                segs=16, rings=8))
+                                segs=12, rings=6))
 
 
 def panda(size):
@@ -224,14 +224,14 @@ def sheep(size):
     for i in range(12):
         a = i / 12 * 2 * math.pi
         t.add(sphere((0.42 * t.w * math.cos(a), 0.25 * t.d * math.sin(a) + 0.05,
-                      bz + 0.18 * math.sin(3 * a)), 0.3, "wool", segs=16, rings=8))
+                      bz + 0.18 * math.sin(3 * a)), 0.3, "wool", segs=12, rings=6))
     t.add(sphere((0, 0.05, bz), 0.55, "wool", (1.25, 0.9, 0.9)))
     t.head("charcoal", scale=(0.95, 0.95, 1.05))
     for i in range(7):
         a = (i - 3) * 0.45
         t.add(sphere((t.hx + 0.55 * t.hr * math.sin(a), t.hy + 0.05,
                       t.hz + t.hr * (0.85 + 0.1 * math.cos(a))), 0.28 * t.hr / 0.6 * 0.7,
-                     "wool", segs=16, rings=8))
+                     "wool", segs=12, rings=6))
     for s in (-1, 1):
         x, y, z = t.on_head(s * 88, 10, 1.0, t.head_scale)
         t.add(sphere((x + s * 0.08, y, z), 0.22 * t.hr, "charcoal", (1.4, 0.5, 0.6),
@@ -367,7 +367,7 @@ def rabbit(size):
         t.add(sphere((x + s * 0.1, y + 0.03, z + 0.32), 1.0, "white", (0.14, 0.08, 0.42),
                      rot=rot))
         t.add(sphere((x + s * 0.1, y - 0.03, z + 0.32), 1.0, "pink", (0.08, 0.04, 0.33),
-                     rot=rot, segs=16, rings=8))
+                     rot=rot, segs=12, rings=6))
     t.body("white", belly="cream")
     t.feet("white", r=0.17)
     t.arms("white")
@@ -377,7 +377,7 @@ def rabbit(size):
     x, y, z = t.on_head(0, -26, 0.98, t.head_scale)
     t.add(cylinder((x, y, z - 0.05), 0.07, 0.1, "ivory", rot=(0, 0, 0), verts=4,
                    scale=(1.2, 0.4, 1.0)))  # buck teeth
-    t.add(sphere((0, 0.42 * t.d, t.body_z - 0.2), 0.17, "white", segs=16, rings=8))
+    t.add(sphere((0, 0.42 * t.d, t.body_z - 0.2), 0.17, "white", segs=12, rings=6))
     return t.parts
 
 
