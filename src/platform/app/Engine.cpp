@@ -70,6 +70,11 @@ void Engine::RequestQuit() {
     m_QuitRequested = true;
 }
 
+void Engine::RequestExit(int code) {
+    m_ExitCode = code;
+    RequestQuit();
+}
+
 void Engine::Frame(float realDelta) {
     if (m_Quit) {
         return;
@@ -84,7 +89,9 @@ void Engine::Frame(float realDelta) {
     if (events.resume) {
         Resume();
     }
-    if (events.quit) {
+    if (events.exitCode != 0) {
+        RequestExit(events.exitCode);
+    } else if (events.quit) {
         RequestQuit();
     }
     Time::BeginFrame(realDelta);
@@ -161,24 +168,28 @@ int Engine::Run() {
         }
     }
     if (!m_Config.dumpState.empty() && !WriteDump(m_Config.dumpState)) {
-        return 1;
+        return m_ExitCode != 0 ? m_ExitCode : 1;
     }
-    return 0;
+    return m_ExitCode;
 }
 
 void Engine::AddDumpSection(std::string name, std::function<std::string()> writer) {
     m_DumpSections.emplace_back(std::move(name), std::move(writer));
 }
 
-bool Engine::WriteDump(const std::filesystem::path& file) const {
+std::string Engine::DumpText() const {
     std::string text = "{\n";
     for (size_t i = 0; i < m_DumpSections.size(); ++i) {
         text += "  \"" + m_DumpSections[i].first + "\": " + m_DumpSections[i].second();
         text += i + 1 < m_DumpSections.size() ? ",\n" : "\n";
     }
     text += "}\n";
+    return text;
+}
+
+bool Engine::WriteDump(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
+    out << DumpText();
     if (!out) {
         std::fprintf(stderr, "engine: cannot write the state dump to %s\n", file.c_str());
         return false;
