@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates every made asset (effect sounds, music, models) after installing the Debian tools
-# they are made with. The outputs are committed; the build never runs this.
+# Regenerates every made asset (effect sounds, music, models, figure icons) after installing the
+# Debian tools they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds and music byte for byte; models within
+#                                  sounds, music and icons byte for byte; models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -29,7 +29,7 @@ echo "effect sounds"
 "$py" tools/content/gen_sounds.py
 echo "music"
 "$py" tools/content/gen_music.py
-echo "models"
+echo "models and figure icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true

@@ -3,6 +3,7 @@
 #include "content/SceneFileFixture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/Texture.h"
 
 using engine::GameObject;
 using engine::MeshRenderer;
@@ -54,6 +55,14 @@ TEST_F(ModelContent, EveryAnimalHasItsBodyHatAndCrown) {
             EXPECT_GT(length, 0.0f) << kind << " " << clip;
         }
     }
+}
+
+TEST_F(ModelContent, FigureIconsAreOneMipmappableAtlas) {
+    // Ten figures and the locked picture in 128-pixel cells, rendered from the same models.
+    const auto atlas = engine::Texture::Load("ui/figures");
+    ASSERT_TRUE(atlas->IsValid());
+    EXPECT_EQ(atlas->Width(), 512);
+    EXPECT_EQ(atlas->Height(), 512);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 """Builds the game's models in Blender and exports them as glTF binaries into assets/models/:
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
-walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws, one
-mesh each so every monster's hat is one batch).
+walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
+the figure icons, rendered from the animals with Cycles into textures/ui/figures.png.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
@@ -22,10 +22,12 @@ import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import animals  # noqa: E402
+import icons  # noqa: E402
 import palette  # noqa: E402
 
 ROOT = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else os.getcwd()
 OUT = os.path.join(ROOT, "assets", "models")
+TMP = os.path.join(ROOT, "build-content")  # the icons' single renders, before the atlas
 FPS = 50  # every clip time of the game is a whole number of 0.02 s frames
 
 # The scene's nodes, as the game scene places them (see tools/content/templates.py).
@@ -149,6 +151,10 @@ def build_animal(kind, size):
         child.parent = root
     add_clips(root)
     export(os.path.join(OUT, kind.key + ".glb"), [root, body, hat, crown])
+    # the figure's icon: the same model, in its hat
+    icon = os.path.join(TMP, kind.key + ".png")
+    icons.render(icon, top + 0.45, hide=[crown])
+    return icon
 
 
 def build_headwear():
@@ -160,11 +166,16 @@ def build_headwear():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(TMP, exist_ok=True)
+    cells = []
     for kind in animals.KINDS:
-        build_animal(kind, kind.size)
+        cells.append(build_animal(kind, kind.size))
         print("model", kind.key)
     build_headwear()
     print("model headwear")
+    reset()
+    icons.atlas(cells, os.path.join(ROOT, "assets", "textures", "ui", "figures.png"))
+    print("icons ui/figures")
 
 
 main()
