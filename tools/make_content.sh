@@ -3,7 +3,8 @@
 # Debian tools they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds, music and icons byte for byte; models within
+#                                  sounds, music, figure renders and textures byte for byte;
+#                                  models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -40,6 +41,8 @@ if grep -q "Traceback" "$log"; then
     tail -40 "$log"
     exit 1
 fi
+# the menu's sheet packs the figure renders Blender just made
+"$py" tools/content/gen_textures.py
 status=0
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do

@@ -57,12 +57,12 @@ TEST_F(ModelContent, EveryAnimalHasItsBodyHatAndCrown) {
     }
 }
 
-TEST_F(ModelContent, FigureIconsAreOneMipmappableAtlas) {
-    // Ten figures and the locked picture in 128-pixel cells, rendered from the same models.
-    const auto atlas = engine::Texture::Load("ui/figures");
-    ASSERT_TRUE(atlas->IsValid());
-    EXPECT_EQ(atlas->Width(), 512);
-    EXPECT_EQ(atlas->Height(), 512);
+TEST_F(ModelContent, FigurePicturesAreInTheMenusSheet) {
+    // The figures rendered from the same models, in the menu's sheet, at mipmap-friendly sizes.
+    const auto sheet = engine::Texture::Load("ui/figures");
+    ASSERT_TRUE(sheet->IsValid());
+    EXPECT_EQ(sheet->Width(), 2048);
+    EXPECT_EQ(sheet->Height(), 256);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 """Builds the game's models in Blender and exports them as glTF binaries into assets/models/:
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
 walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
-the figure icons, rendered from the animals with Cycles into textures/ui/figures.png.
+the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
@@ -174,8 +174,9 @@ def main():
     build_headwear()
     print("model headwear")
     reset()
-    icons.atlas(cells, os.path.join(ROOT, "assets", "textures", "ui", "figures.png"))
-    print("icons ui/figures")
+    icons.strip(cells, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                    "figure_renders.png"))
+    print("figure renders")
 
 
 main()

@@ -1,10 +1,9 @@
-"""Figure icons rendered from the animal models with Cycles on the CPU, packed into one atlas:
-assets/textures/ui/figures.png, 512 x 512, ten 128 x 128 cells in eMonsterIndex order and an
-eleventh "locked" picture (the panda's silhouette), on a transparent ground. Called by
-build_all.py with each animal still in the scene; Debian's Cycles has no denoiser, so it is
-off, and the sample count is fixed so a render is the same every time up to noise.
-
-Regions, from the atlas's top-left corner: cell i at ((i % 4) * 128, (i // 4) * 128)."""
+"""Figure pictures rendered from the animal models with Cycles on the CPU: ten 128 x 128 cells
+in eMonsterIndex order on a transparent ground, written side by side into
+tools/content/models/figure_renders.png, which tools/content/tex_figures.py packs into the
+menu's sheet (textures/ui/figures.png). Called by build_all.py with each animal still in the
+scene; Debian's Cycles has no denoiser, so it is off, and a fixed seed and sample count make
+the render the same every time."""
 
 import math
 import os
@@ -65,20 +64,14 @@ def pixels(path):
     return px  # rows from the bottom, as Blender keeps them
 
 
-def atlas(cell_paths, out_path):
-    """Cells in order, then the locked picture: the first cell's shape in a flat dark blue."""
-    sheet = np.zeros((ATLAS, ATLAS, 4), dtype=np.float32)
-    cells = [pixels(p) for p in cell_paths]
-    locked = cells[0].copy()
-    locked[..., 0:3] = np.array([0.16, 0.18, 0.32], dtype=np.float32)
-    cells.append(locked)
-    for i, px in enumerate(cells):
-        col, row = i % PER_ROW, i // PER_ROW
-        y0 = ATLAS - (row + 1) * CELL  # Blender's rows run from the bottom
-        sheet[y0:y0 + CELL, col * CELL:(col + 1) * CELL] = px
-    img = bpy.data.images.new("figures_atlas", ATLAS, ATLAS, alpha=True)
+def strip(cell_paths, out_path):
+    """The renders side by side in eMonsterIndex order, one 128 x 128 cell each, for
+    tools/content/tex_figures.py to pack into the menu's sheet."""
+    sheet = np.zeros((CELL, CELL * len(cell_paths), 4), dtype=np.float32)
+    for i, path in enumerate(cell_paths):
+        sheet[:, i * CELL:(i + 1) * CELL] = pixels(path)
+    img = bpy.data.images.new("figure_renders", sheet.shape[1], CELL, alpha=True)
     img.pixels = sheet.ravel().tolist()
     img.filepath_raw = out_path
     img.file_format = "PNG"
-    os.makedirs(os.path.dirname(out_path), exist_ok=True)
     img.save()
