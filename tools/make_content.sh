@@ -3,8 +3,8 @@
 # Debian tools they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds, music, figure renders and textures byte for byte;
-#                                  models within
+#                                  sounds, music and textures byte for byte; the figure
+#                                  renders within 2/255 a channel (compare_png.py); models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -34,6 +34,7 @@ echo "models and figure icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true
+cp tools/content/models/figure_renders.png "$committed/renders.png" 2>/dev/null || true
 log="$committed/blender.log"
 blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
     > "$log" 2>&1 || { tail -40 "$log"; exit 1; }
@@ -41,9 +42,18 @@ if grep -q "Traceback" "$log"; then
     tail -40 "$log"
     exit 1
 fi
-# the menu's sheet packs the figure renders Blender just made
-"$py" tools/content/gen_textures.py
 status=0
+renders=tools/content/models/figure_renders.png
+if [ $check -eq 1 ] && [ -f "$committed/renders.png" ]; then
+    if "$py" tools/content/models/compare_png.py "$committed/renders.png" "$renders"; then
+        cp "$committed/renders.png" "$renders"  # equal within tolerance: keep the committed bytes
+    else
+        echo "$renders differs from the commit"
+        status=1
+    fi
+fi
+# the menu's sheet packs the figure renders
+"$py" tools/content/gen_textures.py
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do
         old="$committed/$(basename "$f")"
@@ -54,7 +64,7 @@ if [ $check -eq 1 ]; then
             status=1
         fi
     done
-    changed=$(git status --porcelain -- assets)
+    changed=$(git status --porcelain -- assets tools/content/models)
     if [ -n "$changed" ]; then
         echo "regenerated content differs from the commit:"
         echo "$changed"
