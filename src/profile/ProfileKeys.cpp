@@ -151,6 +151,14 @@ bool CheckNumber(engine::PrefStore& store, const Spec& spec, const engine::PrefV
         used = static_cast<double>(static_cast<float>(used));
     }
     const bool changed = used != *value;
+    if (changed && spec.removeWhenBad) {
+        // Another value would claim a choice that was never made (a language, say).
+        store.DeleteKey(spec.key);
+        Say(spec.key, shown,
+            "is outside " + Number(spec.min, integer) + " to " + Number(spec.max, integer) +
+                "; removed (as if never stored)");
+        return true;
+    }
     if (changed) {
         Say(spec.key, shown,
             "is outside " + Number(spec.min, integer) + " to " + Number(spec.max, integer) +
