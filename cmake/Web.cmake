@@ -1,6 +1,7 @@
 # The browser build (emscripten): the same engine and game, the web backend instead of the
 # desktop one, and the libraries tools/web-libs.sh built into WEB_PREFIX.
 set(WEB_PREFIX "" CACHE PATH "Where tools/web-libs.sh installed the browser libraries")
+set(WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The content the page carries")
 if(NOT EXISTS "${WEB_PREFIX}/lib/libSDL2.a")
     message(FATAL_ERROR "WEB_PREFIX (${WEB_PREFIX}) holds no browser libraries: run tools/web-build.sh")
 endif()
@@ -44,7 +45,7 @@ target_link_options(pusher PRIVATE ${WEB_FLAGS}
     # through a response file, out of reach of CMake's and the shell's quoting.
     @${CMAKE_SOURCE_DIR}/cmake/web-link.rsp
     # The fonts go where the desktop build finds them.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${WEB_ASSETS}@/assets"
     "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     "SHELL:--preload-file ${WEB_FONTS}/NotoSansCJK-Regular.ttc@/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
     "SHELL:--exclude-file *.md")

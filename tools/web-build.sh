@@ -43,8 +43,27 @@ PY
     touch "$fonts/cjk-$texts_hash"
 fi
 
+# The content as the desktop has it, but for the sound effects: Ogg Vorbis instead of WAV, a
+# seventh of the download. The game finds a sound by its name with either ending.
+assets=build-web/assets
+rm -rf "$assets"
+mkdir -p build-web
+cp -r assets "$assets"
+for wav in "$assets"/sounds/*.wav; do
+    [ -e "$wav" ] || continue
+    oggenc -Q -q 4 -o "${wav%.wav}.ogg" "$wav"
+    rm "$wav"
+done
+# The music at a phone speaker's bit rate (about 100 kbit/s instead of 160).
+for music in "$assets"/sounds/bgm.ogg "$assets"/sounds/bossbgm.ogg; do
+    [ -e "$music" ] || continue
+    oggdec -Q -o "$music.wav" "$music"
+    oggenc -Q -q 2 -o "$music" "$music.wav"
+    rm "$music.wav"
+done
+
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DWEB_PREFIX="$cache/prefix" -DWEB_FONTS="$fonts" >/dev/null
+    -DWEB_PREFIX="$cache/prefix" -DWEB_FONTS="$fonts" -DWEB_ASSETS="$root/$assets" >/dev/null
 cmake --build build-web -j "$(nproc)"
 site=build-web/site
 mkdir -p "$site"

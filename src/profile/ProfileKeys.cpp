@@ -1,10 +1,11 @@
 #include "profile/ProfileKeys.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,10 +93,16 @@ std::optional<double> CleanNumber(std::string_view text) {
     while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
     }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || stop != end) {
+    // strtod, not from_chars: the browser build's C++ library has no floating from_chars. What
+    // strtod takes beyond from_chars (a '+', hexadecimal) is refused here.
+    const std::string digits(text);
+    if (digits.empty() || digits[0] == '+' || digits.find_first_of("xX") != std::string::npos) {
+        return std::nullopt;
+    }
+    char* stop = nullptr;
+    errno = 0;
+    const double value = std::strtod(digits.c_str(), &stop);
+    if (stop != digits.c_str() + digits.size() || errno == ERANGE) {
         return std::nullopt;
     }
     return value;
