@@ -12,6 +12,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/BotInputBackend.h"
 #include "platform/input/ScriptInputBackend.h"
+#include "platform/services/CurlHttpClient.h"
+#include "platform/services/ProductSettings.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
@@ -71,6 +73,12 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             input = window->MakeInput();
         }
         AppServices::Get().SetInternetReachable(cfg.online);
+        if (cfg.server) {
+            ProductSettings settings = ProductSettings::Get();
+            settings.serverBaseUrl = *cfg.server;
+            ProductSettings::Install(settings);
+        }
+        HttpClient::Install(std::make_unique<CurlHttpClient>());
         if (cfg.autoplay) {
             // The bot plays over the window's input: the window still delivers quit and pause.
             if (!BotInputBackend::HasAutoplay()) {
@@ -109,6 +117,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             engine.FixedStepsRun(), SceneManager::Get().ActiveScene().Name().c_str(),
             CountObjects());
     }
+    HttpClient::Install(nullptr);
     PrefStore::Get().Flush();
     if (folder) {
         std::printf("%s: data in %s\n", info.name.c_str(), folder->c_str());
