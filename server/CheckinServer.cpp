@@ -140,8 +140,9 @@ void CheckinServer::Routes() {
             }
             t_Started = {};
             // The path only: the query holds the player's id.
-            std::fprintf(stderr, "%s %s %d %lld us\n", LogPath(req.method).c_str(),
-                         LogPath(req.path).c_str(), res.status, static_cast<long long>(micros));
+            std::fprintf(stderr, "%s %s %d %lld us\n",
+                         req.method.empty() ? "-" : LogPath(req.method).c_str(),
+                         req.path.empty() ? "-" : LogPath(req.path).c_str(), res.status, micros);
         });
     }
 }
