@@ -75,9 +75,9 @@ engine::Coroutine BonusWindow::GetConnect() {
         co_return;
     }
     const bool registering = user->userdbid == 0;
-    const std::string url = ServerBase() + (registering ? std::string(kRegisterPath)
-                                                        : kCheckInPath +
-                                                              std::to_string(user->userdbid));
+    const std::string url =
+        ServerBase() +
+        (registering ? std::string(kRegisterPath) : kCheckInPath + std::to_string(user->userdbid));
     const auto request = engine::HttpClient::Get().Fetch(url);
     while (!request->IsDone()) {
         co_await engine::NextFrame{};

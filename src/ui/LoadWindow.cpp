@@ -35,8 +35,8 @@ void LoadWindow::Start() {
 
 void LoadWindow::GameStart() {
     m_nTip = engine::Random::Range(0, ToInt(eStrIndex::TipsTotal));
-    notice_common::SetText(GetGameObject(), "msg_tips",
-                           window_common::Text(static_cast<eStrIndex>(
-                               ToInt(eStrIndex::TipsStart) + m_nTip)));
+    notice_common::SetText(
+        GetGameObject(), "msg_tips",
+        window_common::Text(static_cast<eStrIndex>(ToInt(eStrIndex::TipsStart) + m_nTip)));
     GetGameObject()->SetActive(true);
 }
