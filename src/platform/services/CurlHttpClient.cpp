@@ -84,6 +84,8 @@ void CurlHttpClient::Start(std::shared_ptr<HttpRequest> request, const std::stri
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, m_Limits.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // One request per start: a connection kept open would only tie up a server thread.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     // The local server is reached directly, whatever proxy the environment names.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "pusher/1.0.7");
