@@ -59,6 +59,9 @@ bool CheckinServer::Bind(std::string& error) {
     }
     const int threads = m_Options.threads;
     m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Headers and body go out in separate writes; without this each answer waits on a
+    // delayed acknowledgement.
+    m_Http->set_tcp_nodelay(true);
     m_Http->set_keep_alive_max_count(1000);
     m_Http->set_keep_alive_timeout(5);
     m_Http->set_read_timeout(5, 0);
@@ -106,11 +109,16 @@ void CheckinServer::Routes() {
         Plain(res, 200, std::to_string(*id));
     });
     http.Get("/zorbavel/login.php", [this](const httplib::Request& req, httplib::Response& res) {
-        if (req.params.count("uid") != 1) {
+        // The library folds repeated equal parameters into one; the raw query is read here.
+        const size_t mark = req.target.find('?');
+        const auto uid =
+            SingleUid(mark == std::string::npos ? std::string_view()
+                                                : std::string_view(req.target).substr(mark + 1));
+        if (!uid) {
             Plain(res, 400, "");
             return;
         }
-        const auto id = ParseUid(req.params.find("uid")->second);
+        const auto id = ParseUid(*uid);
         if (!id) {
             Plain(res, 200, "0");
             return;

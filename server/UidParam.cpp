@@ -17,3 +17,25 @@ std::optional<int64_t> ParseUid(std::string_view text) {
     }
     return static_cast<int64_t>(value);
 }
+
+std::optional<std::string_view> SingleUid(std::string_view query) {
+    std::optional<std::string_view> found;
+    int count = 0;
+    while (true) {
+        const size_t amp = query.find('&');
+        const std::string_view part = query.substr(0, amp);
+        const size_t eq = part.find('=');
+        if (part.substr(0, eq) == "uid") {
+            ++count;
+            found = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        query.remove_prefix(amp + 1);
+    }
+    if (count != 1) {
+        return std::nullopt;
+    }
+    return found;
+}

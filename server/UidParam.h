@@ -7,3 +7,8 @@
 #include <string_view>
 
 std::optional<int64_t> ParseUid(std::string_view text);
+
+// The raw query text of a check-in (after "?", not yet decoded): the value of its one "uid"
+// parameter, or nullopt when there is none or more than one (a malformed query). The value
+// is taken as sent, so a percent-encoded digit or sign is no digit.
+std::optional<std::string_view> SingleUid(std::string_view query);

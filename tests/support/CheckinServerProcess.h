@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,8 +19,9 @@ struct RawAnswer {
     std::string body;
 };
 
-// Sends `request` as it stands (a full HTTP request text) to 127.0.0.1:port.
-inline RawAnswer RawExchange(int port, const std::string& request) {
+// Sends `request` as it stands (an HTTP request text) to 127.0.0.1:port and reads the answer
+// until the server closes; without waitForAnswer it hangs up right after sending.
+inline RawAnswer RawExchange(int port, const std::string& request, bool waitForAnswer = true) {
     RawAnswer answer;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
@@ -43,11 +45,28 @@ inline RawAnswer RawExchange(int port, const std::string& request) {
         }
         sent += static_cast<size_t>(n);
     }
+    if (!waitForAnswer) {
+        ::close(fd);
+        return answer;
+    }
     std::string text;
     char buf[4096];
     ssize_t n = 0;
+    // Until the server closes, or the body its Content-Length announced is complete.
     while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
         text.append(buf, static_cast<size_t>(n));
+        const size_t end = text.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            continue;
+        }
+        std::string head = text.substr(0, end);
+        for (char& c : head) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const size_t cl = head.find("content-length:");
+        if (cl != std::string::npos && text.size() - end - 4 >= std::stoul(head.substr(cl + 15))) {
+            break;
+        }
     }
     ::close(fd);
     if (text.rfind("HTTP/1.", 0) == 0 && text.size() > 12) {
