@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -33,6 +35,16 @@ std::string LogPath(const std::string& path) {
     return out;
 }
 
+// The library listens with a backlog of 5: a burst of new players connecting at once would see
+// dropped connection requests and wait seconds for their retry. Listening again on the bound
+// socket widens the queue.
+template <class Base>
+class WideBacklog : public Base {
+public:
+    using Base::Base;
+    void Widen() { ::listen(this->svr_sock_, 1024); }
+};
+
 }  // namespace
 
 CheckinServer::CheckinServer(CheckinStore& store, const ServerOptions& options)
@@ -47,15 +59,15 @@ bool CheckinServer::Bind(std::string& error) {
             error = "TLS needs both --cert and --key";
             return false;
         }
-        auto ssl =
-            std::make_unique<httplib::SSLServer>(m_Options.cert.c_str(), m_Options.key.c_str());
+        auto ssl = std::make_unique<WideBacklog<httplib::SSLServer>>(m_Options.cert.c_str(),
+                                                                     m_Options.key.c_str());
         if (!ssl->is_valid()) {
             error = "the certificate or key could not be read";
             return false;
         }
         m_Http = std::move(ssl);
     } else {
-        m_Http = std::make_unique<httplib::Server>();
+        m_Http = std::make_unique<WideBacklog<httplib::Server>>();
     }
     const int threads = m_Options.threads;
     m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -80,6 +92,11 @@ bool CheckinServer::Bind(std::string& error) {
             return false;
         }
         m_Port = m_Options.port;
+    }
+    if (auto* plain = dynamic_cast<WideBacklog<httplib::Server>*>(m_Http.get())) {
+        plain->Widen();
+    } else if (auto* secure = dynamic_cast<WideBacklog<httplib::SSLServer>*>(m_Http.get())) {
+        secure->Widen();
     }
     return true;
 }

@@ -44,6 +44,15 @@ std::unique_ptr<CheckinStore> CheckinStore::Open(const std::filesystem::path& fi
         error = sqlite3_errmsg(store->m_Db);
         return nullptr;
     }
+    // Requests never run the journal's checkpoint themselves (it flushes to disk and would
+    // stall everyone waiting on the connection); the server's background thread does.
+    sqlite3_wal_autocheckpoint(store->m_Db, 0);
+    if (sqlite3_open_v2(file.c_str(), &store->m_Checkpointer,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        error = "cannot open a second connection for checkpoints";
+        return nullptr;
+    }
+    sqlite3_busy_timeout(store->m_Checkpointer, 5000);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -67,7 +76,16 @@ CheckinStore::~CheckinStore() {
     for (sqlite3_stmt* s : {m_InsertPlayer, m_InsertCheckin, m_CheckIn}) {
         sqlite3_finalize(s);
     }
+    sqlite3_close(m_Checkpointer);
     sqlite3_close(m_Db);
+}
+
+void CheckinStore::Checkpoint(bool truncate) {
+    std::lock_guard lock(m_CheckpointLock);
+    // Passive: copies what no reader still needs and never waits for the writer.
+    sqlite3_wal_checkpoint_v2(m_Checkpointer, nullptr,
+                              truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                              nullptr, nullptr);
 }
 
 bool CheckinStore::Exec(const char* sql) {

@@ -36,6 +36,11 @@ public:
     int64_t PlayerCount();
     int64_t CheckinCount();
 
+    // Moves the journal's pages into the database file, on this store's own second
+    // connection: the copy and its disk flush never hold up a request. Run from a background
+    // thread every so often; `truncate` (at shutdown) also empties the journal file.
+    void Checkpoint(bool truncate);
+
     // Today in UTC.
     static std::string UtcDay();
 
@@ -46,6 +51,8 @@ private:
 
     std::mutex m_Lock;
     sqlite3* m_Db = nullptr;
+    sqlite3* m_Checkpointer = nullptr;
+    std::mutex m_CheckpointLock;
     sqlite3_stmt* m_InsertPlayer = nullptr;
     sqlite3_stmt* m_InsertCheckin = nullptr;
     sqlite3_stmt* m_CheckIn = nullptr;

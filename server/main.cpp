@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -89,7 +91,17 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &sig);
         server.Stop();
     });
+    std::atomic<bool> running{true};
+    std::thread checkpointer([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            store->Checkpoint(false);
+        }
+    });
     const bool ok = server.Listen();
+    running = false;
+    checkpointer.join();
+    store->Checkpoint(true);
     // Listen also ends on its own (a failed accept): wake the watcher so it can be joined.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
