@@ -52,6 +52,7 @@ bool BonusWindow::CanAsk() {
 void BonusWindow::Start() {
     engine::GameObject* self = GetGameObject();
     m_title = nc::Label(self, "title");
+    window_common::SetButtonCaption(self->FindInHierarchy("msg_ok", true), eStrIndex::ButtonOK);
     nc::HideCloseButton(self);
     if (!CanAsk()) {
         self->SetActive(false);

@@ -43,6 +43,8 @@ void MemoWindow::findTitle() {
 
 void MemoWindow::Start() {
     findTitle();
+    window_common::SetButtonCaption(GetGameObject()->FindInHierarchy("msg_ok", true),
+                                    eStrIndex::ButtonOK);
     if (!IsInvoking("CallTodayCharge")) {
         nc::HideCloseButton(GetGameObject());
     }

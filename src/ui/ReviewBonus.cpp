@@ -23,6 +23,8 @@ void ReviewBonus::bindMethods() {
 }
 
 void ReviewBonus::Start() {
+    window_common::SetButtonCaption(GetGameObject()->FindInHierarchy("msg_ok", true),
+                                    eStrIndex::ButtonOK);
     if (!m_bShown) {
         GetGameObject()->SetActive(false);
     }
