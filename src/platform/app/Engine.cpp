@@ -75,6 +75,11 @@ void Engine::RequestQuit() {
     m_QuitRequested = true;
 }
 
+void Engine::RequestExit(int code) {
+    m_ExitCode = code;
+    RequestQuit();
+}
+
 void Engine::Frame(float realDelta) {
     if (m_Quit) {
         return;
@@ -89,7 +94,9 @@ void Engine::Frame(float realDelta) {
     if (events.resume) {
         Resume();
     }
-    if (events.quit) {
+    if (events.exitCode != 0) {
+        RequestExit(events.exitCode);
+    } else if (events.quit) {
         RequestQuit();
     }
     Time::BeginFrame(realDelta);
@@ -179,9 +186,9 @@ int Engine::Run() {
         }
     }
     if (!m_Config.dumpState.empty() && !WriteDump(m_Config.dumpState)) {
-        return 1;
+        return m_ExitCode != 0 ? m_ExitCode : 1;
     }
-    return 0;
+    return m_ExitCode;
 }
 
 void Engine::AddDumpSection(std::string name, std::function<std::string()> writer) {

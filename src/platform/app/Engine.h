@@ -70,6 +70,9 @@ public:
     // behaviour, the preference store is flushed and the loop ends. A player's quit, the
     // window's close button and --seconds all take this path.
     void RequestQuit();
+    // A quit after which the process ends with `code` (a script that cannot go on).
+    void RequestExit(int code);
+    int ExitCode() const { return m_ExitCode; }
     bool QuitRequested() const { return m_QuitRequested; }
     bool HasQuit() const { return m_Quit; }
     // The application went to the background / came back: behaviours hear of it, and the
@@ -99,6 +102,7 @@ private:
     int m_FixedSteps = 0;
     bool m_QuitRequested = false;
     bool m_Quit = false;
+    int m_ExitCode = 0;
     bool m_Paused = false;
 };
 

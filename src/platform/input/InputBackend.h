@@ -7,6 +7,7 @@ struct AppEvents {
     bool pause = false;   // the application went to the background
     bool resume = false;  // it came back
     bool quit = false;    // the player or the OS asked to close
+    int exitCode = 0;     // non-zero: quit, and the process ends with this status
 };
 
 class InputBackend {

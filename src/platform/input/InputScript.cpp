@@ -3,16 +3,13 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-bool ReadNumber(std::istringstream& in, double& value) {
-    std::string word;
-    if (!(in >> word)) {
-        return false;
-    }
+bool ParseNumber(const std::string& word, double& value) {
     size_t used = 0;
     try {
         value = std::stod(word, &used);
@@ -20,6 +17,11 @@ bool ReadNumber(std::istringstream& in, double& value) {
         return false;
     }
     return used == word.size() && std::isfinite(value);
+}
+
+bool ReadNumber(std::istringstream& in, double& value) {
+    std::string word;
+    return (in >> word) && ParseNumber(word, value);
 }
 
 }  // namespace
@@ -42,15 +44,25 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             error = "line " + std::to_string(number) + ": " + what;
             return std::nullopt;
         };
-        InputCommand command{InputCommand::Kind::Release, now};
+        InputCommand command;
+        command.kind = InputCommand::Kind::Release;
+        command.at = now;
+        command.line = number;
         if (word == "hold" || word == "tap") {
-            double x = 0, y = 0;
-            if (!ReadNumber(in, x) || !ReadNumber(in, y)) {
-                return fail("'" + word + "' needs two numbers X Y");
-            }
             command.kind = word == "hold" ? InputCommand::Kind::Hold : InputCommand::Kind::Tap;
-            command.x = static_cast<float>(x);
-            command.y = static_cast<float>(y);
+            std::vector<std::string> args;
+            for (std::string a; in >> a;) {
+                args.push_back(a);
+            }
+            double x = 0, y = 0;
+            if (args.size() == 2 && ParseNumber(args[0], x) && ParseNumber(args[1], y)) {
+                command.x = static_cast<float>(x);
+                command.y = static_cast<float>(y);
+            } else if (args.size() == 1) {
+                command.target = args[0];
+            } else {
+                return fail("'" + word + "' needs two numbers X Y or a widget name");
+            }
         } else if (word == "wait") {
             double seconds = 0;
             if (!ReadNumber(in, seconds) || seconds < 0) {

@@ -1,7 +1,10 @@
 #include "platform/input/ScriptInputBackend.h"
 
+#include <cstdio>
+
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "platform/ui/WidgetLocator.h"
 
 namespace engine {
 
@@ -19,17 +22,31 @@ void ScriptInputBackend::Poll(AppEvents& events) {
         const double now = Time::RealTimeSinceStartup();
         while (m_Next < m_Script.commands.size() && m_Script.commands[m_Next].at <= now + 1e-9) {
             const InputCommand& c = m_Script.commands[m_Next++];
+            glm::vec2 at{c.x, c.y};
+            if (!c.target.empty()) {
+                std::string why;
+                const auto centre = WidgetScreenCentre(c.target, why);
+                if (!centre) {
+                    // Tapping elsewhere would let the run go on testing the wrong thing.
+                    std::fprintf(stderr, "script line %d: %s\n", c.line, why.c_str());
+                    events.exitCode = 2;
+                    m_Next = m_Script.commands.size();
+                    m_Held = false;
+                    break;
+                }
+                at = *centre;
+            }
             switch (c.kind) {
                 case InputCommand::Kind::Hold:
                     m_Held = true;
-                    m_X = c.x;
-                    m_Y = c.y;
+                    m_X = at.x;
+                    m_Y = at.y;
                     break;
                 case InputCommand::Kind::Tap:
                     m_Held = true;
                     m_TapPending = true;
-                    m_X = c.x;
-                    m_Y = c.y;
+                    m_X = at.x;
+                    m_Y = at.y;
                     break;
                 case InputCommand::Kind::Release:
                     m_Held = false;

@@ -155,12 +155,12 @@ int SdlWindowBackend::Run(Engine& engine) {
             SDL_Delay(static_cast<Uint32>((1.0 / kFrameRate - spent) * 1000.0));
         }
     }
-    int rc = 0;
+    int rc = engine.ExitCode();
     if (!m_Config.screenshot.empty() && m_Renderer &&
         !m_Renderer->SaveScreenshot(m_Config.screenshot)) {
         rc = 1;
     }
-    if (!m_Config.dumpState.empty() && !engine.WriteDump(m_Config.dumpState)) {
+    if (!m_Config.dumpState.empty() && !engine.WriteDump(m_Config.dumpState) && rc == 0) {
         rc = 1;
     }
     return rc;

@@ -17,6 +17,7 @@ TEST(InputScript, ParsesCommandsOnARunningClock) {
         release   # trailing comment
         tap 10 20
         wait 0.5
+        tap /UICamera/PanelManager/buttonlist/B_1
         back
         pause
         resume
@@ -26,8 +27,8 @@ TEST(InputScript, ParsesCommandsOnARunningClock) {
     ASSERT_TRUE(script) << error;
     using K = InputCommand::Kind;
     const std::vector<std::pair<K, double>> expected = {
-        {K::Hold, 0.0},  {K::Release, 1.5}, {K::Tap, 1.5}, {K::Back, 2.0},
-        {K::Pause, 2.0}, {K::Resume, 2.0},  {K::Quit, 2.0}};
+        {K::Hold, 0.0}, {K::Release, 1.5}, {K::Tap, 1.5},    {K::Tap, 2.0},
+        {K::Back, 2.0}, {K::Pause, 2.0},   {K::Resume, 2.0}, {K::Quit, 2.0}};
     ASSERT_EQ(script->commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(script->commands[i].kind, expected[i].first) << i;
@@ -35,17 +36,20 @@ TEST(InputScript, ParsesCommandsOnARunningClock) {
     }
     EXPECT_FLOAT_EQ(script->commands[0].x, 540.f);
     EXPECT_FLOAT_EQ(script->commands[2].y, 20.f);
+    EXPECT_EQ(script->commands[2].target, "");
+    EXPECT_EQ(script->commands[3].target, "/UICamera/PanelManager/buttonlist/B_1");
+    EXPECT_EQ(script->commands[3].line, 7);
 }
 
 TEST(InputScript, MalformedLinesNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"hold 1", "line 1: 'hold' needs two numbers"},
+        {"hold 1 2 3", "line 1: 'hold' needs two numbers X Y or a widget name"},
         {"\n\ntap 1 y", "line 3: 'tap' needs two numbers"},
         {"wait -1", "line 1: 'wait' needs a number of seconds"},
         {"wait nan", "line 1: 'wait' needs a number of seconds"},
         {"jump", "line 1: unknown command 'jump'"},
         {"back now", "line 1: unexpected 'now'"},
-        {"hold 1 2 3", "line 1: unexpected '3'"},
+        {"tap", "line 1: 'tap' needs two numbers X Y or a widget name"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

@@ -2,6 +2,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentFactory.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptInputBackend.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIButton.h"
@@ -143,3 +145,22 @@ TEST_F(TouchTest, AWindowBackgroundSwallowsTouchesForWhatLiesBehind) {
 }
 
 }  // namespace
+
+// Scripts address widgets by path or name, found when the command falls due.
+TEST_F(TouchTest, ScriptTapsAWidgetByPathOrNameAndStopsOnOneItCannotSee) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "tap /UICamera/PanelManager/PlayPanel/menu\nwait 0.1\ntap menu\nwait 0.1\n"
+        "tap msgback\nwait 0.1\ntap menu\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    GetEngine().SetInput(std::make_unique<ScriptInputBackend>(std::move(*script), nullptr));
+    testing::internal::CaptureStderr();
+    Frames(40);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_Controller->menuOpened, 2) << "the hidden panel's button stops the run there";
+    EXPECT_EQ(m_Controller->swallowed, 0);
+    EXPECT_NE(err.find("script line 5: no active object 'msgback'"), std::string::npos) << err;
+    EXPECT_EQ(GetEngine().ExitCode(), 2);
+    EXPECT_TRUE(GetEngine().HasQuit());
+}
