@@ -2,10 +2,13 @@
 // improperly, concurrently, and stopped.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/services/CurlHttpClient.h"
 #include "support/CheckinServerProcess.h"
 
 namespace {
@@ -104,6 +107,43 @@ TEST(PusherServerTest, ConcurrentRegistrationsGetDistinctRandomIdsAndAllAreKept)
     EXPECT_EQ(
         RawGet(server.Port(), "/zorbavel/login.php?uid=" + std::to_string(*distinct.begin())).body,
         "0");
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+#endif
+
+}  // namespace
+
+namespace {
+
+#ifdef PUSHER_SERVER_BINARY
+
+// With a certificate and key the server speaks HTTPS; the game's client, which verifies
+// certificates, refuses one that no authority signed.
+TEST(PusherServerTest, ServesHttpsAndTheGameRefusesAnUnverifiedCertificate) {
+    const auto dir = std::filesystem::path(PUSHER_TEST_TMP) / "server" / "tls";
+    std::filesystem::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "no openssl program to make a test certificate";
+    }
+    CheckinServerProcess server(dir / "checkin.db", {"--cert", cert, "--key", key});
+    ASSERT_GT(server.Port(), 0);
+    EXPECT_TRUE(server.Secure());
+    engine::CurlHttpClient client;
+    const auto request =
+        client.Fetch("https://127.0.0.1:" + std::to_string(server.Port()) + "/zorbavel/create.php");
+    for (int i = 0; i < 5000 && !request->IsDone(); ++i) {
+        client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->Response().ok);
+    EXPECT_TRUE(server.Alive());
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct RawAnswer {
     int status = 0;  // 0: no answer at all
@@ -86,7 +87,10 @@ inline RawAnswer RawGet(int port, const std::string& target) {
 
 class CheckinServerProcess {
 public:
-    explicit CheckinServerProcess(const std::filesystem::path& db) : m_Db(db) {
+    // extra: more flags (e.g. --cert FILE --key FILE).
+    explicit CheckinServerProcess(const std::filesystem::path& db,
+                                  std::vector<std::string> extra = {})
+        : m_Db(db) {
         std::filesystem::create_directories(db.parent_path());
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::filesystem::remove(db.string() + suffix);
@@ -100,9 +104,15 @@ public:
             ::dup2(out[1], 1);
             ::close(out[0]);
             ::close(out[1]);
-            const std::string dbArg = db.string();
-            ::execl(PUSHER_SERVER_BINARY, PUSHER_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db",
-                    dbArg.c_str(), "--quiet", static_cast<char*>(nullptr));
+            std::vector<std::string> args = {
+                PUSHER_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", db.string(), "--quiet"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (auto& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(PUSHER_SERVER_BINARY, argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -111,6 +121,7 @@ public:
         char line[512] = {};
         if (in && std::fgets(line, sizeof line, in)) {
             const std::string text = line;
+            m_Secure = text.find("(https)") != std::string::npos;
             const size_t colon = text.find("127.0.0.1:");
             if (colon != std::string::npos) {
                 m_Port = std::stoi(text.substr(colon + 10));
@@ -125,6 +136,7 @@ public:
     CheckinServerProcess& operator=(const CheckinServerProcess&) = delete;
 
     int Port() const { return m_Port; }
+    bool Secure() const { return m_Secure; }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_Port); }
     const std::filesystem::path& Db() const { return m_Db; }
     // True while the process has not ended.
@@ -149,5 +161,6 @@ private:
     std::filesystem::path m_Db;
     pid_t m_Pid = -1;
     int m_Port = 0;
+    bool m_Secure = false;
     int m_ExitCode = -1;
 };

@@ -19,16 +19,15 @@ std::vector<std::string> Lines(const std::string& name) {
 TEST(NoticeTexts, TipsAndNoticeTitlesAreTranslatedInEveryLanguage) {
     const auto english = Lines("str_res");
     ASSERT_EQ(english.size(), static_cast<size_t>(eStrIndex::Max));
-    std::vector<int> lines = {static_cast<int>(eStrIndex::DailyBonus),
-                              static_cast<int>(eStrIndex::TodayCheck),
-                              static_cast<int>(eStrIndex::PleaseGameReview),
-                              static_cast<int>(eStrIndex::ReviewBonus)};
+    std::vector<int> lines = {
+        static_cast<int>(eStrIndex::DailyBonus), static_cast<int>(eStrIndex::TodayCheck),
+        static_cast<int>(eStrIndex::PleaseGameReview), static_cast<int>(eStrIndex::ReviewBonus)};
     const int firstTip = static_cast<int>(eStrIndex::TipsStart);
     for (int k = 0; k < static_cast<int>(eStrIndex::TipsTotal); ++k) {
         lines.push_back(firstTip + k);
     }
-    for (const char* suffix : {"", "_ko", "_jp", "_cn", "_tw", "_ru", "_sp", "_fr", "_tr", "_de",
-                               "_id"}) {
+    for (const char* suffix :
+         {"", "_ko", "_jp", "_cn", "_tw", "_ru", "_sp", "_fr", "_tr", "_de", "_id"}) {
         const std::string name = std::string("str_res") + suffix;
         const auto text = Lines(name);
         ASSERT_EQ(text.size(), english.size()) << name;
