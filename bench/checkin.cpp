@@ -86,14 +86,18 @@ bool Exchange(int fd, const std::string& request, std::string& body, bool& closi
     }
 }
 
-void RunClient(int port, int64_t firstId, int requests, ClientResult& out) {
+void RunClient(int port, int64_t firstId, int requests, bool keepAlive, ClientResult& out) {
     int fd = Connect(port);
     int64_t next = firstId;
     for (int i = 0; i < requests; ++i) {
         // Every tenth request repeats the last player: the server must say "0".
         const int64_t id = (i % 10 == 9) ? next - 1 : next++;
         const std::string request = "GET /zorbavel/login.php?uid=" + std::to_string(id) +
-                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                    (keepAlive ? "" : "Connection: close\r\n") + "\r\n";
+        if (fd < 0) {
+            fd = Connect(port);
+        }
         std::string body;
         bool closing = false;
         const auto t0 = Clock::now();
@@ -117,9 +121,9 @@ void RunClient(int port, int64_t firstId, int requests, ClientResult& out) {
         } else {
             ++out.errors;
         }
-        if (closing && fd >= 0) {
+        if ((closing || !keepAlive) && fd >= 0) {
             ::close(fd);
-            fd = Connect(port);
+            fd = -1;
         }
     }
     if (fd >= 0) {
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("bench_checkin." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto db = dir / "checkin.db";
-    const int64_t players = static_cast<int64_t>(kClients) * perClient;
+    const int64_t players = 2 * static_cast<int64_t>(kClients) * perClient;
     if (!SeedPlayers(db, players)) {
         std::fprintf(stderr, "bench_checkin: cannot make the database in %s\n", dir.c_str());
         return 1;
@@ -236,44 +240,55 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<ClientResult> results(kClients);
-    std::vector<std::thread> threads;
-    const auto start = Clock::now();
-    for (int c = 0; c < kClients; ++c) {
-        threads.emplace_back(RunClient, port, 1 + static_cast<int64_t>(c) * perClient, perClient,
-                             std::ref(results[c]));
+    long ones = 0, errors = 0;
+    bool metGoals = true;
+    // Kept-alive connections first, then one connection per check-in as the game makes them.
+    for (const bool keepAlive : {true, false}) {
+        const int64_t firstId = keepAlive ? 1 : 1 + static_cast<int64_t>(kClients) * perClient;
+        std::vector<ClientResult> results(kClients);
+        std::vector<std::thread> threads;
+        const auto start = Clock::now();
+        for (int c = 0; c < kClients; ++c) {
+            threads.emplace_back(RunClient, port, firstId + static_cast<int64_t>(c) * perClient,
+                                 perClient, keepAlive, std::ref(results[c]));
+        }
+        for (auto& t : threads) {
+            t.join();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<double> all;
+        long phaseOnes = 0, zeros = 0, phaseErrors = 0;
+        for (auto& r : results) {
+            all.insert(all.end(), r.latencyMs.begin(), r.latencyMs.end());
+            phaseOnes += r.ones;
+            zeros += r.zeros;
+            phaseErrors += r.errors;
+        }
+        ones += phaseOnes;
+        errors += phaseErrors;
+        const double rate = static_cast<double>(all.size()) / seconds;
+        const double p50 = Percentile(all, 0.50), p90 = Percentile(all, 0.90),
+                     p99 = Percentile(all, 0.99), worst = *std::max_element(all.begin(), all.end());
+        metGoals = metGoals && rate >= 5000.0 && p99 < 20.0;
+        std::printf("bench_checkin: %s; server on cpu %d, %d clients, %zu check-ins in %.2f s\n",
+                    keepAlive ? "kept-alive connections" : "a new connection per check-in",
+                    serverCpu, kClients, all.size(), seconds);
+        std::printf("  rate %.0f check-ins/s (goal >= 5000)\n", rate);
+        std::printf("  latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms (goal < 20), max %.2f ms\n",
+                    p50, p90, p99, worst);
+        std::printf("  answers: %ld \"1\", %ld \"0\", %ld failed\n", phaseOnes, zeros, phaseErrors);
     }
-    for (auto& t : threads) {
-        t.join();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (in) {
         std::fclose(in);
     }
-
-    std::vector<double> all;
-    long ones = 0, zeros = 0, errors = 0;
-    for (auto& r : results) {
-        all.insert(all.end(), r.latencyMs.begin(), r.latencyMs.end());
-        ones += r.ones;
-        zeros += r.zeros;
-        errors += r.errors;
-    }
     const int64_t stored = CountCheckins(db);
-    const double rate = static_cast<double>(all.size()) / seconds;
-    const double p50 = Percentile(all, 0.50), p90 = Percentile(all, 0.90),
-                 p99 = Percentile(all, 0.99), worst = *std::max_element(all.begin(), all.end());
-    std::printf("bench_checkin: server on cpu %d, %d clients, %zu check-ins in %.2f s\n", serverCpu,
-                kClients, all.size(), seconds);
-    std::printf("  rate %.0f check-ins/s (goal >= 5000)\n", rate);
-    std::printf("  latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms (goal < 20), max %.2f ms\n", p50,
-                p90, p99, worst);
-    std::printf("  answers: %ld \"1\", %ld \"0\", %ld failed; database: %lld check-ins (%s)\n",
-                ones, zeros, errors, static_cast<long long>(stored),
-                stored == ones && errors == 0 ? "none lost" : "MISMATCH");
+    std::printf("bench_checkin: database holds %lld check-ins for %ld \"1\" answers (%s); %s\n",
+                static_cast<long long>(stored), ones,
+                stored == ones && errors == 0 ? "none lost" : "MISMATCH",
+                metGoals ? "goals met" : "goals NOT met");
     std::filesystem::remove_all(dir);
     return stored == ones && errors == 0 ? 0 : 1;
 }
