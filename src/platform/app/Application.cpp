@@ -66,7 +66,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
 
     int rc = 0;
     {
-        Engine engine(cfg);
+        // On the heap: in a browser the frame loop goes on after this function's stack is gone.
+        const auto ownedEngine = std::make_unique<Engine>(cfg);
+        Engine& engine = *ownedEngine;
         std::unique_ptr<InputBackend> input;
         if (window) {
             window->Attach(engine);

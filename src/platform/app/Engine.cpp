@@ -195,15 +195,19 @@ void Engine::AddDumpSection(std::string name, std::function<std::string()> write
     m_DumpSections.emplace_back(std::move(name), std::move(writer));
 }
 
-bool Engine::WriteDump(const std::filesystem::path& file) const {
+std::string Engine::DumpText() const {
     std::string text = "{\n";
     for (size_t i = 0; i < m_DumpSections.size(); ++i) {
         text += "  \"" + m_DumpSections[i].first + "\": " + m_DumpSections[i].second();
         text += i + 1 < m_DumpSections.size() ? ",\n" : "\n";
     }
     text += "}\n";
+    return text;
+}
+
+bool Engine::WriteDump(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
+    out << DumpText();
     if (!out) {
         std::fprintf(stderr, "engine: cannot write the state dump to %s\n", file.c_str());
         return false;

@@ -85,6 +85,7 @@ public:
     // being the JSON the function returns.
     void AddDumpSection(std::string name, std::function<std::string()> writer);
     bool WriteDump(const std::filesystem::path& file) const;
+    std::string DumpText() const;
 
     int FixedStepsRun() const { return m_FixedSteps; }
 

@@ -2,7 +2,7 @@
 // An offscreen colour + depth target, for screenshots and render-to-texture. Reading back gives
 // rows top first, ready for an image file. Main thread, GL context current; destroy while the
 // context is alive.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // 0 position, 1 normal, 2 uv; 3-6 instance matrix, 7 instance colour.
 //
 // Main thread, GL context current; destroy while the context is alive.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <memory>

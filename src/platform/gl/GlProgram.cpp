@@ -19,7 +19,7 @@ std::string InfoLog(GLuint object, bool program) {
 }  // namespace
 
 std::string GlProgram::VersionHeader() {
-    if (epoxy_is_desktop_gl()) {
+    if (GlIsDesktop()) {
         return "#version 330 core\n";
     }
     return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";

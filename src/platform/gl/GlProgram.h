@@ -7,7 +7,7 @@
 // Vertex inputs use fixed locations (see GlMesh): 0 position, 1 normal, 2 uv, 3-6 the
 // instance matrix, 7 the instance colour. Main thread, GL context current; the program must be
 // destroyed while its context is alive.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 // Main thread, GL context current; destroy while the context is alive. A texture not drawn
 // for about ten seconds of frames is released (it loads again when next asked for), so the
 // GPU holds what the scenes show; a pointer from Get is valid until the next EndFrame.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <memory>

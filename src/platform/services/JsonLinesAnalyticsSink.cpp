@@ -8,8 +8,10 @@ namespace engine {
 
 std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : event.params) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : event.params) {
+        // Not a structured binding: the browser toolchain cannot capture those.
+        const auto& key = entry.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
     }
     nlohmann::ordered_json line;
     line["time"] = event.time.ToIsoString();

@@ -145,6 +145,9 @@ bool PrefStore::Commit() {
     if (m_Db && !m_Db->Write(m_PendingDeleteAll, m_Pending)) {
         return false;
     }
+    if (m_Db) {
+        ++m_CommitCount;
+    }
     m_Pending.clear();
     m_PendingDeleteAll = false;
     return true;

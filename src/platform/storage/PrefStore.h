@@ -17,6 +17,7 @@
 //   stderr and the store goes on (see Open and Commit).
 // - One process owns the file at a time; the store does not merge changes made by others.
 // Threading: main thread only.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ public:
     bool Commit();
     // The same as Commit(); the name the engine uses on pause, quit and full saves.
     bool Flush() { return Commit(); }
+    // Transactions written to the file so far: a browser copies the file to its persistent
+    // storage after each.
+    uint64_t CommitCount() const { return m_CommitCount; }
 
     // False for in-memory stores and for a file that could not be opened.
     bool IsPersistent() const;
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<PrefDatabase> m_Db;  // null: memory only
     PrefMap m_Values;
     PrefChanges m_Pending;
+    uint64_t m_CommitCount = 0;
     // DeleteAll() since the last commit: the commit empties the table before m_Pending.
     bool m_PendingDeleteAll = false;
 };

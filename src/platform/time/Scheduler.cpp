@@ -202,7 +202,8 @@ void Scheduler::Run() {
     }
     auto it = std::remove_if(m_Routines.begin(), m_Routines.end(), [](const Routine& r) {
         if (r.dead) {
-            r.handle.destroy();
+            auto handle = r.handle;  // the browser toolchain's destroy() is not const
+            handle.destroy();
         }
         return r.dead;
     });
