@@ -80,7 +80,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             settings.serverBaseUrl = *cfg.server;
             ProductSettings::Install(settings);
         }
+#ifndef __EMSCRIPTEN__
         HttpClient::Install(std::make_unique<CurlHttpClient>());
+#endif
         if (cfg.autoplay) {
             // The bot plays over the window's input: the window still delivers quit and pause.
             if (!BotInputBackend::HasAutoplay()) {
