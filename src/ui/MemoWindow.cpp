@@ -45,7 +45,9 @@ void MemoWindow::Start() {
     findTitle();
     window_common::SetButtonCaption(GetGameObject()->FindInHierarchy("msg_ok", true),
                                     eStrIndex::ButtonOK);
-    if (!IsInvoking("CallTodayCharge")) {
+    // The title may have asked before this window's first frame (or the slot was inactive
+    // until the notice came in): a notice on its way keeps its button.
+    if (!IsInvoking("CallTodayCharge") && !m_bNoticeUp) {
         nc::HideCloseButton(GetGameObject());
     }
 }
@@ -68,11 +70,13 @@ void MemoWindow::CheckFirst() {
 }
 
 void MemoWindow::CallTodayCharge() {
+    m_bNoticeUp = true;
     nc::ShowNotice(GetGameObject());
 }
 
 void MemoWindow::OnButtonOK() {
     window_common::PlayTouch();
+    m_bNoticeUp = false;
     nc::CloseNotice(GetGameObject());
 }
 

@@ -41,4 +41,6 @@ public:
 private:
     void bindMethods();
     void findTitle();
+
+    bool m_bNoticeUp = false;
 };

@@ -83,6 +83,19 @@ TEST_F(NoticeWindowsTest, MemoShowsTheCoinsThatCameBackWhileClosedOnce) {
     EXPECT_FALSE(CloseButtonUp(obj));
 }
 
+TEST_F(NoticeWindowsTest, MemoInAnInactiveSlotComesInWithItsButton) {
+    RestartAfter(60.0, 100);
+    GameObject* obj = Notice("MemoWindow");
+    obj->AddComponent<MemoWindow>();
+    obj->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(SendMessage(obj, "CheckFirst"), 1);  // as the title asks its slot
+    Frames(70);
+    EXPECT_TRUE(obj->ActiveSelf());
+    EXPECT_TRUE(CloseButtonUp(obj));
+    EXPECT_EQ(TextOf(obj, "msg1"), Str(eStrIndex::AddCoin) + " 12");
+}
+
 TEST_F(NoticeWindowsTest, MemoWithNothingRegeneratedShowsNothing) {
     RestartAfter(4.0, 100);
     GameObject* obj = Notice("MemoPanel");
