@@ -1,7 +1,8 @@
-// bench_checkin: pusher-server on one core against 64 concurrent loopback clients, each on its
-// own kept-alive connection, sending check-ins for players registered on an earlier day (one
-// in ten asks again for a player it already checked in). Prints the rate, the latency
-// percentiles and whether every "1" answer is a check-in in the database.
+// bench_checkin: pusher-server on one core against 64 concurrent loopback clients sending
+// check-ins for players registered on an earlier day (one in ten asks again for a player it
+// already checked in): first with a new connection per check-in, as the game connects, then
+// on kept-alive connections. Prints the rate, the latency percentiles and whether every "1"
+// answer is a check-in in the database.
 //   bench_checkin [requests-per-client]   (default 600)
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -242,9 +243,10 @@ int main(int argc, char** argv) {
 
     long ones = 0, errors = 0;
     bool metGoals = true;
-    // Kept-alive connections first, then one connection per check-in as the game makes them.
-    for (const bool keepAlive : {true, false}) {
-        const int64_t firstId = keepAlive ? 1 : 1 + static_cast<int64_t>(kClients) * perClient;
+    // One connection per check-in, as the game makes them (the goals are for this), then
+    // kept-alive connections as a busy front proxy would hold them (for comparison).
+    for (const bool keepAlive : {false, true}) {
+        const int64_t firstId = keepAlive ? 1 + static_cast<int64_t>(kClients) * perClient : 1;
         std::vector<ClientResult> results(kClients);
         std::vector<std::thread> threads;
         const auto start = Clock::now();
@@ -269,13 +271,15 @@ int main(int argc, char** argv) {
         const double rate = static_cast<double>(all.size()) / seconds;
         const double p50 = Percentile(all, 0.50), p90 = Percentile(all, 0.90),
                      p99 = Percentile(all, 0.99), worst = *std::max_element(all.begin(), all.end());
-        metGoals = metGoals && rate >= 5000.0 && p99 < 20.0;
+        if (!keepAlive) {
+            metGoals = rate >= 5000.0 && p99 < 20.0;
+        }
         std::printf("bench_checkin: %s; server on cpu %d, %d clients, %zu check-ins in %.2f s\n",
                     keepAlive ? "kept-alive connections" : "a new connection per check-in",
                     serverCpu, kClients, all.size(), seconds);
-        std::printf("  rate %.0f check-ins/s (goal >= 5000)\n", rate);
-        std::printf("  latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms (goal < 20), max %.2f ms\n",
-                    p50, p90, p99, worst);
+        std::printf("  rate %.0f check-ins/s%s\n", rate, keepAlive ? "" : " (goal >= 5000)");
+        std::printf("  latency p50 %.2f ms, p90 %.2f ms, p99 %.2f ms%s, max %.2f ms\n", p50, p90,
+                    p99, keepAlive ? "" : " (goal < 20)", worst);
         std::printf("  answers: %ld \"1\", %ld \"0\", %ld failed\n", phaseOnes, zeros, phaseErrors);
     }
     ::kill(pid, SIGTERM);
