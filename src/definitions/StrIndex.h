@@ -6,7 +6,7 @@
 //   ItemIce + eGameItem          item names, lines 38..45
 //   FigureAblity1 + eMonsterAbility  ability texts, lines 46..55 (FigureAblityMax inclusive)
 //   TipsStart + k, k < TipsTotal loading tips, lines 138..150
-// TipsTotal is a count (13), not a line: line 13 is a prize name. Lines 76, 79 and 151 are
+// TipsTotal is a count (13), not a line: line 13 is a prize name. Lines 76 and 151 are
 // reserved and never read.
 #include <cstdint>
 
@@ -57,6 +57,7 @@ enum class eStrIndex : int32_t {
     MsgNotEnoughItem = 75,
     MsgNotEnoughCoinAndBuy = 77,
     MsgNotEnoughItemAndBuy = 78,
+    MsgPurchaseNotSaved = 79,
     MsgPurchasedCoin = 80,
     MsgPurchasedItem = 81,
     MsgWaitHeartReload = 82,

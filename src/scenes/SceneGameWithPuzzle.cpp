@@ -21,6 +21,7 @@
 #include "ui/MenuScript.h"
 #include "ui/MsgWindow.h"
 #include "ui/ShopScript.h"
+#include "ui/WindowsDump.h"
 
 ENGINE_REGISTER_COMPONENT(SceneGameWithPuzzle);
 
@@ -157,6 +158,7 @@ void SceneGameWithPuzzle::Awake() {
     GameManager::GetManager()->GameStart();
     Sound()->SoundStart("/z_list");
     FieldDump::Install();
+    WindowsDump::Install();
 }
 
 void SceneGameWithPuzzle::Start() {

@@ -137,6 +137,13 @@ void MsgWindow::AfterBuyOnlyClick(int buytype) {
     setText(static_cast<eStrIndex>(ToInt(eStrIndex::MsgPurchasedCoin) + buytype - 1));
 }
 
+void MsgWindow::MsgNotice(eStrIndex strindex) {
+    SetCallerInit();
+    MsgOnOff(true);
+    DisplayButton(true);
+    setText(strindex);
+}
+
 void MsgWindow::MsgOnOff(bool b) {
     if (b == IsShown()) {
         return;

@@ -50,6 +50,8 @@ public:
     void MsgNotEnoughCoinAndBuy(engine::GameObject* caller, std::string methodName);
     // 1: coins bought, 2: an item bought.
     void AfterBuyOnlyClick(int buytype);
+    // A notice with OK only that answers nobody (crystals short, a purchase not saved).
+    void MsgNotice(eStrIndex strindex);
 
     void SetCallerInit();
     void SetOKCaller(engine::GameObject* caller, std::string methodName);

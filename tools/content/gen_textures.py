@@ -2,7 +2,8 @@
 """Writes the scene's textures as PNG: assets/textures/house/{bottom,ice,rail}.png (the floor,
 the frozen floor "house/ice", the rail's scrolling strip), the plain UI texture "ui/white",
 the jewel puzzle's sheet "puzzle/jewels" (see jewels.py), the jackpot's light "ui/rays", and
-the pictures of tex_*.py and ui_atlas.py (cabinet, coins, monsters, items, the UI atlas).
+the pictures of tex_*.py and ui_atlas.py (cabinet, coins, monsters, items, the UI atlas,
+the collection's figures).
 Standard library only; the output is committed. Run: python3 tools/content/gen_textures.py"""
 
 import math
@@ -16,6 +17,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import jewels  # noqa: E402
 import tex_coins  # noqa: E402
+import tex_figures  # noqa: E402
 import tex_house  # noqa: E402
 import tex_items  # noqa: E402
 import tex_monsters  # noqa: E402
@@ -89,6 +91,9 @@ def main():
     atlas = ui_atlas.texture()
     atlas.bleed()
     (ui / "atlas.png").write_bytes(atlas.png())
+    figures = tex_figures.texture()
+    figures.bleed()
+    (ui / "figures.png").write_bytes(figures.png())
     for folder, module in (("house", tex_house), ("coin", tex_coins), ("monster", tex_monsters),
                            ("item", tex_items)):
         (ASSETS / "textures" / folder).mkdir(parents=True, exist_ok=True)

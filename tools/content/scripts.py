@@ -29,5 +29,7 @@ def components():
             "t_msg": [comp("MsgScript")],
             "puzzlehit": [comp("PuzzleHitScript")],
             "MsgPanel": [comp("MsgWindow")],
+            "ShopPanel": [comp("ShopScript")],
+            "MenuPanel": [comp("MenuScript")],
         },
     }

@@ -114,8 +114,9 @@ def play_panel(w):
         sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        button("b_shop_item", (47, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
-        button("b_menu", (47, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
+        # Inside x 43, so a 720 x 1600 screen shows them whole.
+        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
+        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
                 children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
@@ -169,10 +170,12 @@ def play_panel(w):
 def msg_panel(w):
     # Starts at its hidden place (y -120); the window hides itself before its first frame.
     me = "/UICamera/PanelManager/MsgPanel"
+    text = label("msg_text", (0, 8, -0.2), "", 4, extra=[])
+    text["components"][0]["maxWidth"] = 64.0  # long questions wrap inside the window
     return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
                   extra=w.get("MsgPanel", []), children=[
                       sprite("frame", (0, 0, 0.2), (71.6, 37.6), GOLD),
-                      label("msg_text", (0, 8, -0.2), "", 4, extra=[]),
+                      text,
                       button("msg_c_1", (-10, -8, -0.2), (16, 8), "OnButtonOK", "OK", target=me),
                       button("msg_c_2", (10, -8, -0.2), (16, 8), "OnButtonCancel", "Cancel",
                              target=me),
@@ -191,6 +194,8 @@ def set_layer(n, layer):
 
 
 def ui_camera(w=None):
+    import shop_menu  # it builds on this module's helpers
+
     w = w or {}
     root = node("UICamera", pos=(0, 500, 0), comps=[
         comp("Camera", orthographic=True, orthographicSize=UI_HALF_HEIGHT, nearClipPlane=0.1,
@@ -198,8 +203,8 @@ def ui_camera(w=None):
     ], children=[
         group("PanelManager", (0, 0, 10), children=[
             play_panel(w), msg_panel(w),
-            group("ShopPanel", (0, 0, -3), w.get("ShopPanel", [])),
-            group("MenuPanel", (0, 0, -4), w.get("MenuPanel", [])),
+            shop_menu.shop_panel(w.get("ShopPanel", [])),
+            shop_menu.menu_panel(w.get("MenuPanel", [])),
             jackpot.jack_panel(w.get("JackPanel", [])),
             jackpot.jackpot_event(),
         ]),
