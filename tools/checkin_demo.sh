@@ -45,16 +45,19 @@ fi
 data=$work/data
 # A player at level 2 with the new-profile stock: one run makes the store, then the level is set.
 "$game" --headless --seconds 0 --data-dir "$data" --lang en "${scene_args[@]}" >/dev/null
+# English was chosen before ("lang" = 0), so the start-up goes straight on to the title.
 sqlite3 "$data/prefs.sqlite" "INSERT OR REPLACE INTO prefs VALUES('l','int',2);
+    INSERT OR REPLACE INTO prefs VALUES('lang','int',0);
     INSERT OR REPLACE INTO prefs VALUES('c','int',300); INSERT OR REPLACE INTO prefs VALUES('g','int',5);"
 
 run() {
     "$game" --headless --online --server "$base" --seconds 3 --data-dir "$data" --lang en \
         "${scene_args[@]}" --dump-state "$work/state$1.json" >/dev/null 2>"$work/game$1.log"
+    scene=$(grep -o "\"scene\":\"[A-Za-z]*\"" "$work/state$1.json" | head -1 | cut -d\" -f4)
     crystals=$(grep -o '"crystals": [0-9]*' "$work/state$1.json" | grep -o '[0-9]*$')
     registered=$(grep -o '"server_registered": [a-z]*' "$work/state$1.json" | grep -o '[a-z]*$')
     uidx=$(sqlite3 "$data/prefs.sqlite" "SELECT count(*) FROM prefs WHERE key='uidx' AND value GLOB '[1-9]*'")
-    echo "run $1:   crystals $crystals, registered $registered, \"uidx\" stored: $uidx"
+    echo "run $1:   scene $scene, crystals $crystals, registered $registered, \"uidx\" stored: $uidx"
 }
 run 1
 first=$crystals

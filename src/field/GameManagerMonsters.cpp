@@ -8,6 +8,7 @@
 #include "definitions/WellRandom.h"
 #include "effects/EffectMoveAutoDelete.h"
 #include "effects/SoundManager.h"
+#include "effects/uvScroll.h"
 #include "field/BossMonster.h"
 #include "field/GameManager.h"
 #include "field/Monster.h"
@@ -20,9 +21,10 @@ using engine::GameObject;
 
 namespace {
 
-constexpr std::string_view kRailPath = "/house/rail";
+constexpr float kBannerStartY = -20.0f;
 constexpr float kBannerShownY = 30.0f;
-constexpr float kBannerGoneY = 85.0f;
+// Past the top of the panel (96) with the banner's whole height.
+constexpr float kBannerGoneY = 120.0f;
 constexpr float kBannerTime = 0.5f;
 constexpr float kBossFightDelay = 2.0f;
 
@@ -38,23 +40,14 @@ void SetInputDisabled(bool disabled) {
 
 void MoveBanner(GameObject* banner, float y) {
     if (banner) {
-        engine::Tween::MoveTo(banner, {{"y", y}, {"time", kBannerTime}});
+        // The banner's y is on the play panel, not in the world.
+        engine::Tween::MoveTo(banner, {{"y", y}, {"time", kBannerTime}, {"islocal", true}});
     }
 }
 
-// TEXTURE SCROLLER: the rail's "uvScroll" animator comes with the small animators; it is
-// switched by type name, so the rail simply has nothing to switch until it exists.
+// The rail's texture scroller stands still while the boss holds the rail.
 void SetRailScroll(bool on) {
-    GameObject* rail = engine::SceneManager::Get().ActiveScene().FindByPath(kRailPath, true);
-    if (!rail) {
-        return;
-    }
-    for (size_t i = 0; i < rail->ComponentCount(); ++i) {
-        if (auto* b = dynamic_cast<engine::Behaviour*>(rail->ComponentAt(i));
-            b && b->TypeName() == "uvScroll") {
-            b->SetEnabled(on);
-        }
-    }
+    uvScroll::SetRailScroll(on);
 }
 
 void SwitchMusic(const GameManager& gm, std::string_view path) {
@@ -99,8 +92,7 @@ void GameManager::RespawnMonster(int slot, float x) {
 }
 
 void GameManager::HitMonster(int monindex, float x, bool bMove, bool bLive) {
-    // EFFECTS: the pooled hit (1) or death (0) effect; PopEffect gives none until the pool
-    // exists.
+    // The pooled hit (1) or death (0) mark travels with the monster.
     if (EffectMoveAutoDelete* effect = PopEffect(bLive ? 1 : 0)) {
         effect->SetStart(bMove, x);
     }
@@ -109,7 +101,7 @@ void GameManager::HitMonster(int monindex, float x, bool bMove, bool bLive) {
 }
 
 void GameManager::HitBoss(int monindex, float x, bool bAngry, bool bLive) {
-    // EFFECTS: as for a rail monster, but the boss's effect stays where it was hit.
+    // As for a rail monster, but the boss's mark stays where it was hit.
     if (EffectMoveAutoDelete* effect = PopEffect(bLive ? 1 : 0)) {
         effect->SetStart(false, x);
     }
@@ -140,6 +132,10 @@ void GameManager::BossTimeStart() {
     m_bBossMode = true;
     SetInputDisabled(true);
     if (m_bossmodetext) {
+        // Each boss time slides the banner in from the same place.
+        glm::vec3 p = m_bossmodetext->GetTransform().LocalPosition();
+        p.y = kBannerStartY;
+        m_bossmodetext->GetTransform().SetLocalPosition(p);
         m_bossmodetext->SetActive(true);
     }
     MoveBanner(m_bossmodetext, kBannerShownY);

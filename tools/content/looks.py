@@ -38,7 +38,8 @@ def render_materials():
     m = {"coin_def": lit("coin/coin_def", COIN_DEF)}
     for name in COIN_LOOKS:
         m[name] = lit(f"coin/{name}")
-    m["monhit"] = {"color": rgba((1.0, 0.35, 0.35))}
+    # A multiplier of the monster's own look while it flashes: brighter and warmer.
+    m["monhit"] = {"color": rgba((2.3, 1.55, 1.45))}
     m["house_bottom"] = lit("house/bottom")
     m["house_rail"] = lit("house/rail", scale=[8, 1])
     m["house_pusher"] = lit("house/pusher")

@@ -55,6 +55,10 @@ void DrawList::Prepare(const glm::vec3& eye, const glm::vec3& forward,
         if (a.queue != b.queue) {
             return a.queue < b.queue;
         }
+        if (a.queue == kAdditiveParticleQueue) {
+            // Adding light is order-free: group by texture so each is one draw.
+            return OpaqueKey(a) < OpaqueKey(b);
+        }
         return sortTransparentByDistance && distance[ia] > distance[ib];
     });
     m_Batches.clear();

@@ -16,6 +16,7 @@ void UILabel::Fields(FieldVisitor& v) {
     v.Field("characterSize", m_CharacterSize);
     v.Field("maxWidth", m_MaxWidth);
     v.Field("alignment", m_AlignmentName);
+    v.Field("outline", m_Outline);
 }
 
 void UILabel::Awake() {

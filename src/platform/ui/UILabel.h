@@ -5,7 +5,8 @@
 //
 // Scene fields: "text" (string), "color" (RGBA, white), "characterSize" (height of a line in
 // local units, 1), "maxWidth" (wrap width in local units; 0 never wraps), "alignment" ("left",
-// "center" or "right", "center").
+// "center" or "right", "center"), "outline" (bool, false: a dark edge around the glyphs so the
+// text reads over a busy picture).
 //
 // Runs, size and plain text follow every change of text, colour and size at once.
 // Main thread only.
@@ -36,6 +37,8 @@ public:
     float MaxWidth() const { return m_MaxWidth; }
     void SetMaxWidth(float width);
     TextAlignment Alignment() const { return m_Alignment; }
+    bool Outline() const { return m_Outline; }
+    void SetOutline(bool outline) { m_Outline = outline; }
 
     const std::vector<TextRun>& Runs() const { return m_Runs; }
     // The text as shown: colour codes removed.
@@ -51,6 +54,7 @@ private:
     float m_MaxWidth = 0.0f;
     std::string m_AlignmentName = "center";
     TextAlignment m_Alignment = TextAlignment::Center;
+    bool m_Outline = false;
     std::vector<TextRun> m_Runs;
     TextExtent m_Extent;
 };
