@@ -82,6 +82,7 @@ GameManager::GameManager(const GameManager& other) : ComponentT(other) {
 }
 
 GameManager::~GameManager() {
+    unlinkSaves();
     if (Manager == this) {
         Manager = nullptr;
     }
@@ -110,6 +111,7 @@ GameManager* GameManager::GetManager() {
 }
 
 void GameManager::OnDestroy() {
+    unlinkSaves();
     if (Manager == this) {
         Manager = nullptr;
     }
@@ -218,6 +220,7 @@ void GameManager::GameStart() {
     m_bBossMode = m_bLevelUpIng = false;
     m_bMultiShot = m_bDoubleCoin = m_bUnlimited = m_bDoubleShot = false;
     m_fNextAutoSaveTime = engine::Time::GameTime() + autosavetime;
+    linkSaves();
 }
 
 void GameManager::initUI() {

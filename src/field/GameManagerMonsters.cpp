@@ -5,6 +5,7 @@
 
 #include "definitions/GameDefine.h"
 #include "definitions/GlobalData.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectMoveAutoDelete.h"
 #include "effects/SoundManager.h"
@@ -97,6 +98,7 @@ void GameManager::HitMonster(int monindex, float x, bool bMove, bool bLive) {
         effect->SetStart(bMove, x);
     }
     PlaySound("hitmon" + std::to_string(monindex));
+    PlayStats::Get().Hit(false);
     pushNormalCoin(x);
 }
 
@@ -106,6 +108,7 @@ void GameManager::HitBoss(int monindex, float x, bool bAngry, bool bLive) {
         effect->SetStart(false, x);
     }
     PlaySound("hitmon" + std::to_string(monindex));
+    PlayStats::Get().Hit(true);
     // A calm boss drops nothing.
     if (bAngry) {
         pushNormalCoin(x);
@@ -118,7 +121,9 @@ void GameManager::MonsterDie(int monindex) {
     } else {
         m_showercoincount += 1 + engine::Random::Range(0, monindex / 2);
     }
-    if (engine::Random::Range(0.0f, 1.0f) < monsterfigurechange) {
+    const bool dropped = engine::Random::Range(0.0f, 1.0f) < monsterfigurechange;
+    PlayStats::Get().MonsterDie(monindex, dropped);
+    if (dropped) {
         figureDrop(monindex, false);
     }
 }
@@ -166,6 +171,7 @@ void GameManager::doBossFightStart() {
     }
     boss->AddComponent<BossMonster>()->Birth(kind, glm::vec3(0.0f, mon_starty, mon_startz),
                                              m_monlife);
+    PlayStats::Get().BossMet(m_spUserInfo ? m_spUserInfo->m_level : 0, kind);
 
     MoveBanner(m_bossmodetext, kBannerGoneY);
     SetInputDisabled(false);
@@ -177,6 +183,7 @@ void GameManager::BossTimeEnd(int monindex) {
         return;
     }
     m_bBossMode = false;
+    PlayStats::Get().BossEnd(0, monindex >= 0);
     if (monindex >= 0) {
         figureDrop(monindex, true);
         m_showercoincount += GameDefine::bossdiecoin;

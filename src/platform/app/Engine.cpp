@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -97,6 +98,10 @@ void Engine::Frame(float realDelta) {
     if (events.exitCode != 0) {
         RequestExit(events.exitCode);
     } else if (events.quit) {
+        RequestQuit();
+    }
+    if (const int signal = QuitSignals::Received(); signal != 0 && !m_QuitRequested) {
+        std::fprintf(stderr, "engine: signal %d: quitting as the player would\n", signal);
         RequestQuit();
     }
     Time::BeginFrame(realDelta);

@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 auto OpaqueKey(const DrawItem& d) {
-    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.insideOut,
-                           d.texture, d.mainTexScaleOffset.x, d.mainTexScaleOffset.y,
+    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.customMeshId,
+                           d.insideOut, d.texture, d.mainTexScaleOffset.x, d.mainTexScaleOffset.y,
                            d.mainTexScaleOffset.z, d.mainTexScaleOffset.w);
 }
 

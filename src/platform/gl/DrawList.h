@@ -22,6 +22,10 @@ constexpr int kAdditiveParticleQueue = 1001;
 
 struct DrawItem {
     PrimitiveShape mesh = PrimitiveShape::Box;
+    // A model's mesh instead of the built-in one (its id keys the batch); the owner keeps it
+    // alive for the frame.
+    const MeshData* customMesh = nullptr;
+    uint32_t customMeshId = 0;
     Shading shading = Shading::Lit;
     const GlTexture* texture = nullptr;  // nullptr: white
     glm::vec4 mainTexScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};

@@ -139,4 +139,12 @@ GlMesh& GlMeshLibrary::Get(PrimitiveShape shape) {
     return *slot;
 }
 
+GlMesh& GlMeshLibrary::Get(uint32_t id, const MeshData& data) {
+    auto& slot = m_ModelMeshes[id];
+    if (!slot) {
+        slot = std::make_unique<GlMesh>(data);
+    }
+    return *slot;
+}
+
 }  // namespace engine

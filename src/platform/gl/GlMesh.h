@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gl/PrimitiveMesh.h"
@@ -82,9 +83,12 @@ namespace engine {
 class GlMeshLibrary {
 public:
     GlMesh& Get(PrimitiveShape shape);
+    // A model's mesh by its id, uploaded the first time it is drawn.
+    GlMesh& Get(uint32_t id, const MeshData& data);
 
 private:
     std::unique_ptr<GlMesh> m_Meshes[6];
+    std::unordered_map<uint32_t, std::unique_ptr<GlMesh>> m_ModelMeshes;
 };
 
 }  // namespace engine

@@ -57,7 +57,8 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
         }
         m_Shaders.SetMaterial(glm::vec4(1.0f), head.mainTexScaleOffset);
         (head.texture ? *head.texture : m_Textures.White()).Bind(0);
-        GlMesh& mesh = m_Meshes.Get(head.mesh);
+        GlMesh& mesh = head.customMesh ? m_Meshes.Get(head.customMeshId, *head.customMesh)
+                                       : m_Meshes.Get(head.mesh);
         if (batch.count == 1) {
             mesh.Draw({head.model, head.colour, head.uvRect}, stats);
             continue;
