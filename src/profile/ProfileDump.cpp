@@ -42,6 +42,8 @@ std::string ProfileDump::ToJson(const UserInfo& u) {
     text += ", \"figures\": " + List(u.m_item_mon);
     text += ", \"boss_figures\": " + List(u.m_item_boss);
     text += ", \"regenerated_offline\": " + std::to_string(u.TodayChargeCoin);
+    // Whether the server gave this player a number; the number itself stays private.
+    text += std::string(", \"server_registered\": ") + (u.userdbid != 0 ? "true" : "false");
     text += ", \"play_count\": " + std::to_string(u.m_playcount);
     text += ", \"play_seconds\": " + std::to_string(u.m_playtimesec);
     text += ", \"double_chance\": " + std::string(Bool(u.bTimeDC));

@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import jsonfmt  # noqa: E402
+import notice_windows as nw  # noqa: E402
 import sound_names  # noqa: E402
 import ui  # noqa: E402
 from nodes import comp, node  # noqa: E402
@@ -208,10 +209,15 @@ def achieve_panel():
 
 
 def window_slots():
-    """Where the memo, review, review-reward and loading windows go; empty until they exist."""
-    return [ui.group(name, (0, 0, z), active=False)
-            for name, z in (("MemoWindow", -4), ("ReviewWindow", -4.5), ("ReviewBonus", -4.6),
-                            ("LoadWindow", -7))]
+    """The memo, review, review-reward and loading windows in their slots, with the server
+    bonus (it asks the server by itself when the title starts) and the ranking page."""
+    pm = "/UICamera/PanelManager"
+    return [nw.memo("MemoWindow", (0, 40, -4), pm),
+            nw.bonus("BonusWindow", (0, -5, -4.2), pm),
+            nw.review("/SceneTitle", "ReviewWindow", (0, 0, -4.5), pm),
+            nw.review_bonus("ReviewBonus", (0, -50, -4.6), pm),
+            nw.load("LoadWindow", (0, 0, -7)),
+            nw.rank("RankWindow", (0, 0, -7.5))]
 
 
 def scene_title():

@@ -14,6 +14,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/BotInputBackend.h"
 #include "platform/input/ScriptInputBackend.h"
+#include "platform/services/CurlHttpClient.h"
+#include "platform/services/ProductSettings.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Resources.h"
@@ -113,6 +115,14 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             input = window->MakeInput();
         }
         AppServices::Get().SetInternetReachable(cfg.online);
+        if (cfg.server) {
+            ProductSettings settings = ProductSettings::Get();
+            settings.serverBaseUrl = *cfg.server;
+            ProductSettings::Install(settings);
+        }
+#ifndef __EMSCRIPTEN__
+        HttpClient::Install(std::make_unique<CurlHttpClient>());
+#endif
         if (cfg.autoplay) {
             // The bot plays over the window's input: the window still delivers quit and pause.
             if (!BotInputBackend::HasAutoplay()) {
@@ -159,6 +169,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             engine.FixedStepsRun(), SceneManager::Get().ActiveScene().Name().c_str(),
             CountObjects());
     }
+    HttpClient::Install(nullptr);
     PrefStore::Get().Flush();
     if (folder) {
         std::printf("%s: data in %s\n", info.name.c_str(), folder->c_str());

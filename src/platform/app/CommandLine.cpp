@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/services/ServerAddress.h"
+
 namespace engine {
 namespace {
 
@@ -98,6 +100,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot", shot, "save the last frame as PNG at exit");
     app.add_flag("--online", cfg.online,
                  "tell the game the internet can be reached (off by default)");
+    std::string server;
+    auto* serverOpt = app.add_option(
+        "--server", server,
+        "game server base address for this run (https://..., or http:// to this machine; "
+        "empty: no server)");
     app.add_option("--frame-step", cfg.frameStep, "real seconds per headless frame")
         ->check(TimeRange(0.001, 0.25));
 
@@ -118,6 +125,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                   << "'\n\n"
                   << app.help();
         return {std::nullopt, 2};
+    }
+    if (serverOpt->count() > 0) {
+        server = ServerAddress::Trimmed(server);
+        if (!server.empty() && !ServerAddress::IsAllowed(server)) {
+            std::cerr << "pusher: --server wants an https:// address, or http:// to this machine "
+                         "(127.0.0.1, localhost, [::1])\n\n"
+                      << app.help();
+            return {std::nullopt, 2};
+        }
+        cfg.server = server;
     }
     if (seconds >= 0.0) {
         cfg.seconds = seconds;

@@ -1,12 +1,17 @@
 #include "platform/app/Engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "platform/app/QuitSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/services/HttpClient.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -162,8 +167,21 @@ int Engine::Run() {
     // A game that stands still (time scale 0, waiting on a window nobody answers) must not
     // keep a --seconds run going forever.
     const double realLimit = m_Config.seconds ? *m_Config.seconds * 4.0 + 60.0 : -1.0;
+    // While a network request is out, headless frames keep to the wall clock, so an answer
+    // arrives after as much game time as it would in a window.
+    using WallClock = std::chrono::steady_clock;
+    std::optional<std::pair<WallClock::time_point, double>> paceFrom;
     while (!m_Quit) {
         Frame(step);
+        if (HttpClient::Get().InFlight() == 0) {
+            paceFrom.reset();
+        } else if (!paceFrom) {
+            paceFrom.emplace(WallClock::now(), Time::RealTimeSinceStartup());
+        } else {
+            const auto due = paceFrom->first + std::chrono::duration<double>(
+                                                   Time::RealTimeSinceStartup() - paceFrom->second);
+            std::this_thread::sleep_until(due);
+        }
         if (realLimit > 0.0 && !m_Quit && Time::RealTimeSinceStartup() > realLimit) {
             std::fprintf(stderr,
                          "engine: game time stood still; quitting after %.0f s of real time\n",

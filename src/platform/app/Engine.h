@@ -61,7 +61,8 @@ public:
 
     // One frame of realDelta seconds of real time.
     void Frame(float realDelta);
-    // Runs frames until quit; headless frames are config.frameStep long and never sleep.
+    // Runs frames until quit; headless frames are config.frameStep long and never sleep,
+    // except to keep to the wall clock while a network request is out.
     // Returns the process exit code.
     int Run();
 

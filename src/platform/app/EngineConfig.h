@@ -24,6 +24,8 @@ struct EngineConfig {
     std::filesystem::path screenshot;
     // Whether the game may count on reaching the internet (the device's reachability setting).
     bool online = false;
+    // The game server's base address for this run (--server); unset: the setting's.
+    std::optional<std::string> server;
     // Headless frames advance by this much real time.
     float frameStep = 1.0f / 60.0f;
     // How the --autoplay bot plays: "good" (aims, uses items) or "casual" (bursts and pauses).

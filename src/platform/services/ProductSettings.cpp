@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ServerAddress.h"
 #include "platform/storage/Resources.h"
 
 namespace engine {
@@ -84,6 +85,14 @@ ProductSettings ProductSettings::Parse(std::string_view jsonText, std::string_vi
     }
     ReadString(doc, "leaderboardId", s.leaderboardId, source);
     ReadString(doc, "serverBaseUrl", s.serverBaseUrl, source);
+    s.serverBaseUrl = ServerAddress::Trimmed(s.serverBaseUrl);
+    if (!s.serverBaseUrl.empty() && !ServerAddress::IsAllowed(s.serverBaseUrl)) {
+        std::fprintf(stderr,
+                     "%.*s: 'serverBaseUrl' must be https://, or http:// to this machine; "
+                     "the server check-in is off\n",
+                     len, source.data());
+        s.serverBaseUrl.clear();
+    }
     ReadString(doc, "storePageUrl", s.storePageUrl, source);
     return s;
 }

@@ -23,7 +23,8 @@ struct ProductSettings {
     // Achievement name ("Achieve1Id" ... "Achieve7Id") -> the service's id.
     std::map<std::string, std::string, std::less<>> achievementIds;
     std::string leaderboardId;
-    // Empty: no server; requests to it fail at once.
+    // Empty: no server, no request. https://host[:port], or http:// to this machine only;
+    // anything else is reported and left empty. No trailing slash.
     std::string serverBaseUrl;
     std::string storePageUrl;
 

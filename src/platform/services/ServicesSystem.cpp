@@ -2,6 +2,7 @@
 
 #include "platform/services/Advertising.h"
 #include "platform/services/GameService.h"
+#include "platform/services/HttpClient.h"
 
 namespace engine {
 
@@ -10,11 +11,13 @@ ENGINE_REGISTER_SYSTEM(ServicesSystem, 600);
 void ServicesSystem::EndOfFrame() {
     GameService::Get().Pump();
     Advertising::Get().Pump();
+    HttpClient::Get().Pump();
 }
 
 void ServicesSystem::Shutdown() {
     GameService::Get().DropPending();
     Advertising::Get().DropPending();
+    HttpClient::Get().DropPending();
 }
 
 }  // namespace engine

@@ -87,6 +87,31 @@ TEST(CommandLine, TheInternetIsUnreachableUnlessAskedFor) {
     EXPECT_TRUE(online.config->online);
 }
 
+TEST(CommandLine, ServerAddressIsHttpsOrThisMachine) {
+    EXPECT_FALSE(Parse({"--headless"}).config->server);
+    const struct {
+        const char* url;
+        const char* kept;  // nullptr: refused with status 2
+    } cases[] = {
+        {"https://checkin.example.com/", "https://checkin.example.com"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"", ""},
+        {"http://checkin.example.com", nullptr},
+        {"checkin.example.com", nullptr},
+        {"https://a b", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = Parse({"--headless", "--server", c.url});
+        if (c.kept) {
+            ASSERT_TRUE(r.config) << c.url;
+            EXPECT_EQ(r.config->server, c.kept) << c.url;
+        } else {
+            EXPECT_FALSE(r.config) << c.url;
+            EXPECT_EQ(r.exitCode, 2) << c.url;
+        }
+    }
+}
+
 }  // namespace
 
 // Bad values give the usage with status 2 and say plainly what was wrong.

@@ -66,6 +66,19 @@ TEST(ProductSettings, BadFilesKeepDefaultsAndNeverPrintValues) {
     EXPECT_EQ(err.find("secret-88"), std::string::npos);
 }
 
+TEST(ProductSettings, APlainHttpServerElsewhereSwitchesTheCheckInOff) {
+    std::string err = Stderr([] {
+        const ProductSettings s =
+            ProductSettings::Parse(R"({"serverBaseUrl": "http://checkin.example.com/"})", "x.json");
+        EXPECT_EQ(s.serverBaseUrl, "");
+        EXPECT_EQ(ProductSettings::Parse(R"({"serverBaseUrl": "http://127.0.0.1:8080/"})", "x.json")
+                      .serverBaseUrl,
+                  "http://127.0.0.1:8080");
+    });
+    EXPECT_NE(err.find("'serverBaseUrl' must be https://"), std::string::npos);
+    EXPECT_EQ(err.find("checkin.example.com"), std::string::npos);
+}
+
 TEST(ProductSettings, TheShippedFileReadsCleanly) {
     ProductSettings::Install(std::nullopt);
     const std::string err = Stderr([] { ProductSettings::Get(); });
