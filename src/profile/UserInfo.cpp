@@ -170,7 +170,7 @@ void UserInfo::BuyCoinByCash(int usecash, int addcoin) {
     if (bTimeDC) {
         CoinNum = Coins(CoinNum, addcoin);
     }
-    PlayStats::Get().ItemBought(-1, bTimeDC ? 2 * addcoin : addcoin);
+    PlayStats::Get().ItemBought(-1, bTimeDC ? Coins(addcoin, addcoin) : addcoin);
     Prefs().SetInt("c", CoinNum);
     Prefs().SetInt("g", Cash);
 }
