@@ -65,6 +65,8 @@ def jackpot_camera():
         comp("Camera", fieldOfView=50.0, nearClipPlane=0.3, farClipPlane=100.0, depth=1.0,
              clearFlags="color", backgroundColor=[0.12, 0.05, 0.22, 1.0],
              cullingMask=1 << ROULETTE_LAYER),
+        # The drum stays whole on a phone narrower than 9:16 (the UI's design box).
+        comp("ScreenFit", designSize=[108.0, 192.0]),
     ], children=[body])
     _set_layer(cam, ROULETTE_LAYER)
     return cam

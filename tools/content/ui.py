@@ -48,6 +48,20 @@ def label_comp(text, size=4.0, colour=(1, 1, 1), align="center"):
                 alignment=align)
 
 
+# Where each anchor name sits on the default screen's design box, in UI units.
+ANCHORS = {"center": (0, 0), "top": (0, 1), "bottom": (0, -1), "left": (-1, 0), "right": (1, 0),
+           "topLeft": (-1, 1), "topRight": (1, 1), "bottomLeft": (-1, -1),
+           "bottomRight": (1, -1)}
+
+
+def anchor_comp(anchor, pos=(0, 0)):
+    """Pins a widget to an edge or corner of the safe area: `pos` is where it stands on the
+    default screen, so it keeps that distance from the anchor on every screen."""
+    ax, ay = ANCHORS[anchor]
+    return comp("UIAnchor", anchor=anchor,
+                offset=[float(pos[0] - ax * UI_HALF_WIDTH), float(pos[1] - ay * UI_HALF_HEIGHT)])
+
+
 def group(name, pos=(0, 0), comps=(), children=(), active=None):
     return node(name, pos=at(pos), comps=list(comps), children=list(children), active=active)
 
@@ -104,23 +118,22 @@ def play_panel(w):
     ])
     fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
-    a_l_t = group("a_l_t", children=[
+    a_l_t = group("a_l_t", comps=[anchor_comp("topLeft")], children=[
         # Seconds to the next free coin, marked by a small coin.
         sprite("t_coinnext", (-42.5, 80), (3.2, 3.2), (1, 1, 1), region="coin"),
         label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
         button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
         *fliers])
-    a_r_t = group("a_r_t", children=[
+    a_r_t = group("a_r_t", comps=[anchor_comp("topRight")], children=[
         sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        # Inside x 43, so a 720 x 1600 screen shows them whole.
         button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
         button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
                 children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
-    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
+    a_l = group("a_l", comps=[anchor_comp("left")], children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
                                      vertical=True, children=[jp])])
 
     # The owned-item list opens above its button, two columns of four slots inside its box.
@@ -135,16 +148,19 @@ def play_panel(w):
                            align="right"))
     item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
                        extra=s("u_myitemlist"), children=slots)
-    a_r = group("a_r", children=[
+    a_r = group("a_r", comps=[anchor_comp("bottomRight")], children=[
         button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
                children=[item_list])])
 
-    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel", children=[
+    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel",
+                   extra=[anchor_comp("top", (0, 82))], children=[
         bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
             label("us_level", (0, 0, -0.2), "Lv 1", 3.5)])])
-    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart")
-              for i in range(5)]
-    icons = [sprite(name, (-48, y), (7, 7), (1, 1, 1), extra=s("icon"), region=f"item_{item}")
+    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart",
+                     extra=[anchor_comp("bottom", (-16 + 8 * i, -88))]) for i in range(5)]
+    # The item timers stand in a column right of the jackpot gauge (x -52.5..-47.5), clear of it.
+    icons = [sprite(name, (-41, y), (7, 7), (1, 1, 1),
+                    extra=[*s("icon"), anchor_comp("left", (-41, y))], region=f"item_{item}")
              for name, y, item in (("h_i_ice", 60, "ice"), ("h_i_wall", 50, "wall"),
                                    ("h_i_un", 40, "unlimited"), ("h_i_ms", 30, "multishot"),
                                    ("h_i_ds", 20, "doubleshot"), ("h_i_dc", 10, "doublecoin"))]
@@ -187,6 +203,11 @@ def msg_panel(w):
                   ])
 
 
+def screen_fit():
+    """On a camera: the design box stays whole on every screen shape."""
+    return comp("ScreenFit", designSize=[2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT])
+
+
 def set_layer(n, layer):
     n["layer"] = layer
     for ch in n.get("children", []):
@@ -197,9 +218,11 @@ def ui_camera(w=None):
     import shop_menu  # it builds on this module's helpers
 
     w = w or {}
+    # The camera widens to keep the 108 x 192 design box inside the safe area on every screen.
     root = node("UICamera", pos=(0, 500, 0), comps=[
         comp("Camera", orthographic=True, orthographicSize=UI_HALF_HEIGHT, nearClipPlane=0.1,
              farClipPlane=100.0, depth=10.0, cullingMask=1 << UI_LAYER, clearFlags="depth"),
+        screen_fit(),
     ], children=[
         group("PanelManager", (0, 0, 10), children=[
             play_panel(w), msg_panel(w),
