@@ -9,6 +9,7 @@ Sprites are flat colours of the plain texture "ui/white", or regions of the UI a
 (ui_atlas.py): hearts, icons, and white button, panel and bar shapes that the colour tints."""
 
 import jackpot
+import strindex
 import puzzle
 import ui_atlas
 from nodes import comp, node
@@ -66,8 +67,13 @@ def group(name, pos=(0, 0), comps=(), children=(), active=None):
     return node(name, pos=at(pos), comps=list(comps), children=list(children), active=active)
 
 
-def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None):
-    return group(name, pos, [label_comp(text, size, colour, align), *extra], active=active)
+def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None,
+          str_id=None):
+    """`str_id` names the string-table line the game shows instead of `text` (the fallback)."""
+    comps = [label_comp(text, size, colour, align), *extra]
+    if str_id:
+        comps.append(strindex.comp_for(str_id))
+    return group(name, pos, comps, active=active)
 
 
 def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=None):
@@ -76,9 +82,9 @@ def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=N
 
 
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
-           extra=(), children=(), region="button", alpha=1.0):
+           extra=(), children=(), region="button", alpha=1.0, str_id=None):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
-    kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
+    kids = [label("label", (0, 0, -0.1), text, 3.5, str_id=str_id)] if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
@@ -128,11 +134,14 @@ def play_panel(w):
         sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
-        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
+        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
+               str_id="HudShop"),
+        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE,
+               str_id="HudMenu")])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
-                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
+                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD,
+                                   str_id="HudJackpotGauge")])
     a_l = group("a_l", comps=[anchor_comp("left")], children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
                                      vertical=True, children=[jp])])
 
@@ -149,7 +158,7 @@ def play_panel(w):
     item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
                        extra=s("u_myitemlist"), children=slots)
     a_r = group("a_r", comps=[anchor_comp("bottomRight")], children=[
-        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
+        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
                children=[item_list])])
 
     level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel",
@@ -174,10 +183,12 @@ def play_panel(w):
         label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
         sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
                children=[sprite("frame", (0, 0, 0.1), (82, 16), GOLD),
-                         label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3))]),
+                         label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3),
+                               str_id="BossBanner")]),
         sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
                active=False, children=[sprite("frame", (0, 0, 0.1), (72, 16), GOLD),
-                                       label("text", (0, 0, -0.1), "LEVEL UP", 8)]),
+                                       label("text", (0, 0, -0.1), "LEVEL UP", 8,
+                                             str_id="LevelUpBanner")]),
         label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
         puzzle.result_line(s("puzzlehit")),
     ])
