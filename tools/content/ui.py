@@ -44,9 +44,20 @@ def sprite_comp(size, colour, alpha=1.0, region=None):
     return c
 
 
-def label_comp(text, size=4.0, colour=(1, 1, 1), align="center"):
-    return comp("UILabel", text=text, characterSize=float(size), color=rgba(colour),
-                alignment=align)
+# Text over the field gets a drop shadow, so it reads over the gold coins.
+SHADOW = [0.0, 0.0, 0.0, 0.85]
+
+
+def label_comp(text, size=4.0, colour=(1, 1, 1), align="center", box=None, shadow=False):
+    """`box`: the width and height the text must fit (it shrinks, then wraps, then ends in an
+    ellipsis; see UILabel.h)."""
+    c = comp("UILabel", text=text, characterSize=float(size), color=rgba(colour),
+             alignment=align)
+    if box:
+        c["box"] = [float(box[0]), float(box[1])]
+    if shadow:
+        c["shadow"] = SHADOW
+    return c
 
 
 # Where each anchor name sits on the default screen's design box, in UI units.
@@ -68,9 +79,9 @@ def group(name, pos=(0, 0), comps=(), children=(), active=None):
 
 
 def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None,
-          str_id=None):
+          str_id=None, box=None, shadow=False):
     """`str_id` names the string-table line the game shows instead of `text` (the fallback)."""
-    comps = [label_comp(text, size, colour, align), *extra]
+    comps = [label_comp(text, size, colour, align, box, shadow), *extra]
     if str_id:
         comps.append(strindex.comp_for(str_id))
     return group(name, pos, comps, active=active)
@@ -84,7 +95,9 @@ def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=N
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
            extra=(), children=(), region="button", alpha=1.0, str_id=None):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
-    kids = [label("label", (0, 0, -0.1), text, 3.5, str_id=str_id)] if text is not None else []
+    box = (size[0] - 1.5, size[1] - 1.5)
+    kids = [label("label", (0, 0, -0.1), text, 3.5, str_id=str_id, box=box)] \
+        if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
@@ -141,7 +154,7 @@ def play_panel(w):
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
                 children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD,
-                                   str_id="HudJackpotGauge")])
+                                   str_id="HudJackpotGauge", box=(7.5, 4.5))])
     a_l = group("a_l", comps=[anchor_comp("left")], children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
                                      vertical=True, children=[jp])])
 
@@ -164,7 +177,7 @@ def play_panel(w):
     level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel",
                    extra=[anchor_comp("top", (0, 82))], children=[
         bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
-            label("us_level", (0, 0, -0.2), "Lv 1", 3.5)])])
+            label("us_level", (0, 0, -0.2), "Lv 1", 3.5, box=(27, 4))])])
     hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart",
                      extra=[anchor_comp("bottom", (-16 + 8 * i, -88))]) for i in range(5)]
     # The item timers stand in a column right of the jackpot gauge (x -52.5..-47.5), clear of it.
@@ -178,18 +191,19 @@ def play_panel(w):
                   realTime=False)
     return group("PlayPanel", comps=s("PlayPanel"), children=[
         a_l_t, a_r_t, a_l, a_r, level, *hearts, *icons,
-        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice]),
+        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice], shadow=True),
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
-        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
+        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit"), shadow=True),
         sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
                children=[sprite("frame", (0, 0, 0.1), (82, 16), GOLD),
                          label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3),
-                               str_id="BossBanner")]),
+                               str_id="BossBanner", box=(76, 12))]),
         sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
                active=False, children=[sprite("frame", (0, 0, 0.1), (72, 16), GOLD),
                                        label("text", (0, 0, -0.1), "LEVEL UP", 8,
-                                             str_id="LevelUpBanner")]),
-        label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
+                                             str_id="LevelUpBanner", box=(66, 12))]),
+        # One-line messages: inside the design box's width, shadowed over the coins.
+        label("t_msg", (0, -30), "", 4, extra=s("t_msg"), box=(100, 10), shadow=True),
         puzzle.result_line(s("puzzlehit")),
     ])
 
@@ -197,8 +211,9 @@ def play_panel(w):
 def msg_panel(w):
     # Starts at its hidden place (y -120); the window hides itself before its first frame.
     me = "/UICamera/PanelManager/MsgPanel"
-    text = label("msg_text", (0, 8, -0.2), "", 4, extra=[])
-    text["components"][0]["maxWidth"] = 64.0  # long questions wrap inside the window
+    # Long questions wrap inside the window, and shrink or end in "..." before leaving it.
+    text = label("msg_text", (0, 8, -0.2), "", 4, extra=[], box=(64, 18))
+    text["components"][0]["maxWidth"] = 64.0
     return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
                   extra=w.get("MsgPanel", []), children=[
                       sprite("frame", (0, 0, 0.2), (71.6, 37.6), GOLD),
