@@ -19,6 +19,9 @@ UI_HALF_HEIGHT = 96.0
 UI_HALF_WIDTH = 54.0
 CONTROLLER = "/SceneGame"
 WHITE = "ui/white"
+# A backdrop behind a window covers the whole screen at every shape (the UI camera may show up to
+# half as much again as the design box either way), so no touch reaches the game behind.
+BACKDROP = (3 * UI_HALF_WIDTH * 2, 3 * UI_HALF_HEIGHT * 2)
 # Button tints, one per kind of control, so each reads at a glance.
 GOLD = (1.0, 0.72, 0.15)
 ORANGE = (1.0, 0.5, 0.2)
@@ -223,7 +226,7 @@ def msg_panel(w):
                              target=me),
                       # Behind the window, covering the screen: swallows every other touch
                       # and dims the game behind it.
-                      button("msgback", (0, 0, 0.5), (2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT),
+                      button("msgback", (0, 0, 0.5), BACKDROP,
                              "OnButtonBatang", colour=(0, 0, 0), target=me, region=None,
                              alpha=0.55),
                   ])

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ui/TextMeasure.h"
 
@@ -14,7 +17,10 @@ constexpr int kProbeSize = 96;
 }  // namespace
 
 void InstallRealTextMeasure(TextRasterizer& text) {
-    SetTextMeasure([&text](std::string_view s, float characterSize, float maxWidth) {
+    // Counters change their text every frame and a fit measures a few sizes: remember the
+    // probe-size layouts (the same at every size), forgetting them all when there are many.
+    auto cache = std::make_shared<std::unordered_map<std::string, TextRasterizer::Size>>();
+    SetTextMeasure([&text, cache](std::string_view s, float characterSize, float maxWidth) {
         const int line = text.LineHeight(kProbeSize);
         if (line <= 0 || !(characterSize > 0.0f)) {
             return EstimateText(s, characterSize, maxWidth);
@@ -23,7 +29,16 @@ void InstallRealTextMeasure(TextRasterizer& text) {
         const int wrap = maxWidth > 0.0f
                              ? std::max(1, static_cast<int>(std::floor(maxWidth / unitsPerPixel)))
                              : 0;
-        const TextRasterizer::Size m = text.Measure(s, kProbeSize, wrap);
+        std::string key = std::to_string(wrap) + '|';
+        key += s;
+        auto it = cache->find(key);
+        if (it == cache->end()) {
+            if (cache->size() > 4096) {
+                cache->clear();
+            }
+            it = cache->emplace(std::move(key), text.Measure(s, kProbeSize, wrap)).first;
+        }
+        const TextRasterizer::Size m = it->second;
         TextExtent e;
         e.width = static_cast<float>(m.width) * unitsPerPixel;
         e.lines = m.lines;
