@@ -11,7 +11,7 @@ shift 2 || shift $#
 out=$(mktemp -d)
 data="$out/D"
 set -x
-"$build/pusher" --headless --seconds "$seconds" --data-dir "$data" --dump-state "$out/first.json" "$@"
+"$build/pusher" --headless --scene SceneGame --seconds "$seconds" --data-dir "$data" --dump-state "$out/first.json" "$@"
 set +x
 python3 - "$data/prefs.sqlite" "$out/saved.json" <<'PY'
 import base64, json, sqlite3, struct, sys
@@ -49,7 +49,7 @@ json.dump({"field": field, "profile": profile}, open(sys.argv[2], "w"), indent=1
 print(f"store: \"ct\" {len(rows.get('ct', ''))} characters, {len(data)} bytes")
 PY
 set -x
-"$build/pusher" --headless --seconds 0 --data-dir "$data" --dump-state "$out/second.json"
+"$build/pusher" --headless --scene SceneGame --seconds 0 --data-dir "$data" --dump-state "$out/second.json"
 set +x
 python3 tools/check_saved_run.py "$out/saved.json" "$out/second.json" "$out/first.json"
 echo "files in $out"

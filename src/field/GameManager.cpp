@@ -93,6 +93,7 @@ void GameManager::bindMethods() {
     BindMethod("levelUpEnd", &GameManager::levelUpEnd);
     BindMethod("BossTimeStart", &GameManager::BossTimeStart);
     BindMethod("doBossFightStart", &GameManager::doBossFightStart);
+    BindMethod("restoreShotCoinTutorial", &GameManager::restoreShotCoinTutorial);
 }
 
 GameManager* GameManager::GetManager() {

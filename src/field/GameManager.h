@@ -254,6 +254,24 @@ public:
     void OnAchieveLevelUp(bool success);
     void OnAchieveLevel10(bool success);
 
+    // The tutorial field (src/scenes/GameManagerTutorial.cpp): the tutorial's own start, its
+    // shot, its payout into m_tutorialCoin and its two exercises. The player's coins are never
+    // touched in the Tutorial status.
+    static constexpr int tutorialcoin_start = 100;
+    static constexpr int tutorialshot_max = 4;
+    static constexpr float tutorialshot_waittime = 2.5f;
+    void TutorialStart();
+    void initUIForTutorial();
+    void TutorialGo1();
+    void TutorialGo2();
+    void TutorialShotCoin(const glm::vec3& startpos, const glm::vec3& endpos);
+    void restoreShotCoinTutorial();
+    void FallObjectTutorial(engine::GameObject* obj, bool bScore);
+    // The fixed puzzle has paid: the walking monsters and the rail stop, the scene goes on.
+    void TutorialPuzzleEnd();
+    // AddMonster's Tutorial branch: a TutorialMonster of a random kind 0 or 1 in the slot.
+    void AddTutorialMonster(int slot, float x);
+
     // Field snapshot (GameManagerSnapshot.cpp). SaveGame writes "ct" (committed with the
     // frame, or by the caller's flush); loadCoinTable rebuilds it, false when there is none or
     // it cannot be read (reported once on stderr), and builds nothing then.

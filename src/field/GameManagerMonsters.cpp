@@ -71,8 +71,7 @@ void GameManager::AddMonster(int slot, float x) {
         return;
     }
     if (m_status == eGameManagerStatus::Tutorial) {
-        // TUTORIAL FIELD: a TutorialMonster of kind WellRandom::Range(2) goes here with the
-        // tutorial field; the game scene never runs this status.
+        AddTutorialMonster(slot, x);
         return;
     }
     const int kind = engine::Random::Range(0, UnlockedKinds(m_spUserInfo));

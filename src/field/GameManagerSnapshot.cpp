@@ -54,6 +54,10 @@ T* CopyOf(engine::GameObject* source) {
 }  // namespace
 
 void GameManager::SaveGame() {
+    // The tutorial's field is a lesson, not the player's: it must never replace the saved one.
+    if (m_status == eGameManagerStatus::Tutorial) {
+        return;
+    }
     const auto coins = OnField<DropCoinScript>("t_coin");
     const auto figures = OnField<FigureMonster>("t_fig");
     const auto items = OnField<DropGameItem>("t_itm");

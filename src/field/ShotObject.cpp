@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "scenes/TutorialMonster.h"
 
 ENGINE_REGISTER_COMPONENT(ShotObject);
 
@@ -45,9 +46,10 @@ void ShotObject::OnTriggerEnter(engine::Collider& other) {
     if (obj && obj->NameHashValue() == static_cast<uint32_t>(GameDefine::bodyhashcode)) {
         if (engine::GameObject* monster = obj->Parent()) {
             hit = true;
-            // TUTORIAL FIELD: with m_bTutorial the parent's TutorialMonster takes the hit, once
-            // the tutorial field exists.
             if (m_bTutorial) {
+                if (auto* tmon = monster->GetComponent<TutorialMonster>()) {
+                    tmon->OnHit();
+                }
             } else if (m_bBossMode) {
                 if (auto* boss = monster->GetComponent<BossMonster>()) {
                     boss->OnHit();

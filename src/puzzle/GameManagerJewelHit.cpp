@@ -41,6 +41,9 @@ void GameManager::JewelHit(int jewelidx, int jewelcount) {
             ++record->itemsqueued;
             ++record->specialqueue[ToInt(prize.item)];
         }
+        if (m_status == eGameManagerStatus::Tutorial) {
+            TutorialPuzzleEnd();
+        }
         return;
     }
     if (prize.change) {
@@ -55,5 +58,8 @@ void GameManager::JewelHit(int jewelidx, int jewelcount) {
         if (!prize.change) {
             ++record->specialqueue[ToInt(prize.coin)];
         }
+    }
+    if (m_status == eGameManagerStatus::Tutorial) {
+        TutorialPuzzleEnd();
     }
 }

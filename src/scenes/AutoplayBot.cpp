@@ -106,7 +106,7 @@ void AutoplayBot::Think(engine::BotHands& hands, engine::AppEvents& events) {
         m_holding = false;
         return;
     }
-    if (answerWindow(hands)) {
+    if (answerWindow(hands) || throughFrontEnd(hands)) {
         return;
     }
     SceneGameWithPuzzle* scene = SceneGameWithPuzzle::ms_pkInstance;

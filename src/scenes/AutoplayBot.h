@@ -55,6 +55,8 @@ private:
     void startTap(engine::BotHands& hands, glm::vec2 at);
     bool tapControl(engine::BotHands& hands, engine::UIControl* control);
     bool answerWindow(engine::BotHands& hands);
+    // On the start-up and title screens: confirm the language, start the game.
+    bool throughFrontEnd(engine::BotHands& hands);
     bool backgroundTrip(engine::AppEvents& events);
     bool useItem(engine::BotHands& hands, SceneGameWithPuzzle& scene);
     void play(engine::BotHands& hands, SceneGameWithPuzzle& scene);
@@ -77,6 +79,7 @@ private:
     double m_nextAim = 0.0;
 
     double m_answerAt = -1.0;
+    double m_frontEndAt = -1.0;
     double m_nextItem = 0.0;
     ItemStep m_itemStep = ItemStep::None;
     int m_item = 0;

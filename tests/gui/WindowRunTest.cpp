@@ -237,7 +237,8 @@ void WindowRunTest::CheckScene(const std::string& env) {
 TEST_F(WindowRunTest, PlaysTheGameSceneOnScreen) {
     const fs::path shot = m_Dir / "game.png";
     ASSERT_EQ(
-        RunGame("", "--screen 540x960 --seconds 2 --autoplay --screenshot '" + shot.string() + "'"),
+        RunGame("", "--scene SceneGame --screen 540x960 --seconds 2 --autoplay --screenshot '" +
+                        shot.string() + "'"),
         0)
         << ReadFile(m_Dir / "log.txt");
     int w = 0, h = 0, channels = 0;

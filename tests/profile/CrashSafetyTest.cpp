@@ -70,9 +70,10 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsOneWholeSave) {
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const auto log = dir / ("run" + std::to_string(run) + ".log");
-        GameProcess game({"--headless", "--autoplay", "--seed", std::to_string(run), "--script",
-                          script.string(), "--frame-step", "0.16", "--data-dir", data.string()},
-                         log);
+        GameProcess game(
+            {"--headless", "--scene", "SceneGame", "--autoplay", "--seed", std::to_string(run),
+             "--script", script.string(), "--frame-step", "0.16", "--data-dir", data.string()},
+            log);
         ASSERT_TRUE(game.Started());
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         const int status = game.Kill();
@@ -103,8 +104,8 @@ TEST(CrashSafety, KilledAtRandomMomentsTheGameKeepsOneWholeSave) {
 
     // The game starts on what the last kill left and rebuilds the saved field.
     const auto dump = dir / "last.json";
-    ASSERT_TRUE(GameProcess::Run({"--headless", "--seconds", "0.001", "--data-dir", data.string(),
-                                  "--dump-state", dump.string()},
+    ASSERT_TRUE(GameProcess::Run({"--headless", "--scene", "SceneGame", "--seconds", "0.001",
+                                  "--data-dir", data.string(), "--dump-state", dump.string()},
                                  dir / "last.log"))
         << storage_test::ReadFile(dir / "last.log");
     const nlohmann::json state = ReadDump(dump);

@@ -107,14 +107,14 @@ TEST(SavedRuns, TheNextRunStartsWithTheFieldAndTheProfileTheLastOneSaved) {
     const auto first = dir / "first.json";
     const auto second = dir / "second.json";
     ASSERT_TRUE(GameProcess::Run(
-        {"--headless", "--autoplay", "--seed", "7", "--seconds", "120", "--frame-step", "0.16",
-         "--data-dir", data, "--dump-state", first.string()},
+        {"--headless", "--scene", "SceneGame", "--autoplay", "--seed", "7", "--seconds", "120",
+         "--frame-step", "0.16", "--data-dir", data, "--dump-state", first.string()},
         dir / "first.log"))
         << storage_test::ReadFile(dir / "first.log");
     const Saved saved = ReadSaved(data);
-    ASSERT_TRUE(GameProcess::Run(
-        {"--headless", "--seconds", "0.001", "--data-dir", data, "--dump-state", second.string()},
-        dir / "second.log"))
+    ASSERT_TRUE(GameProcess::Run({"--headless", "--scene", "SceneGame", "--seconds", "0.001",
+                                  "--data-dir", data, "--dump-state", second.string()},
+                                 dir / "second.log"))
         << storage_test::ReadFile(dir / "second.log");
 
     const json a = ReadDump(first);

@@ -122,12 +122,11 @@ TEST_F(SceneGameTest, OkOnTheQuitQuestionShowsTheWaitingNoticeSavesAndLoadsTheTi
     Hands().position = TouchArea();
     EXPECT_FALSE(Scene()->IsTouchShotArea());
 
-    testing::internal::CaptureStderr();  // the title scene is not part of these tests
     Frames(4);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(SceneManager::Get().ActiveScene().Name(), "SceneTitle");
     EXPECT_EQ(SceneGameWithPuzzle::ms_pkInstance, nullptr);
-    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    // The title sets time going again.
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
 TEST_F(SceneGameTest, BackgroundPauseSavesAndTheReturnShowsThePausedNoticeInSilence) {

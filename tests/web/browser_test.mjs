@@ -157,7 +157,8 @@ async function main() {
   // Through the front end to the cabinet, by the buttons a player taps.
   for (let i = 0; i < 20 && start.engine && (await state()).engine.scene !== "SceneGame"; i++) {
     const scene = (await state()).engine.scene;
-    if (scene === "SceneTitle") await tapWidget("/UICamera/PanelManager/buttonlist/B_1").catch(() => {});
+    // B_2 starts the game until the tutorial was done (B_1 is the tutorial then).
+    if (scene === "SceneTitle") await tapWidget("/UICamera/PanelManager/buttonlist/B_2").catch(() => {});
     else if (scene === "SceneInit") await tapWidget("SelectLang/ok").catch(() => {});
     await sleep(500);
   }

@@ -1,6 +1,7 @@
 #include "platform/content/SceneLoader.h"
 
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/JsonFieldReader.h"
@@ -26,6 +27,19 @@ json* FindChildNode(json& node, std::string_view name) {
         return nullptr;
     }
     for (auto& c : *it) {
+        if (c.is_object() && c.value("name", std::string()) == name) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// The node of that name in a list of nodes.
+const json* FindNamed(const json& list, std::string_view name) {
+    if (!list.is_array()) {
+        return nullptr;
+    }
+    for (const auto& c : list) {
         if (c.is_object() && c.value("name", std::string()) == name) {
             return &c;
         }
@@ -98,14 +112,7 @@ private:
             Fail(parentPath, "prefabs nest too deep (a prefab that contains itself?)");
         }
         const std::string prefabName = p->get<std::string>();
-        const auto text = Resources::LoadBytes("prefabs/" + prefabName + ".json");
-        if (!text) {
-            Fail(parentPath, "prefab '" + prefabName + "' not found");
-        }
-        json base = json::parse(*text, nullptr, false);
-        if (base.is_discarded() || !base.is_object()) {
-            Fail(parentPath, "prefab '" + prefabName + "' is not a JSON object");
-        }
+        json base = LoadPrefab(prefabName, parentPath);
         base = ExpandPrefab(base, parentPath, depth + 1);
         for (auto it = input.begin(); it != input.end(); ++it) {
             const std::string& key = it.key();
@@ -154,6 +161,60 @@ private:
         return base;
     }
 
+    // "monster" is assets/prefabs/monster.json; "scene:SceneGame/house/pusher" is that node of
+    // another scene's file, so two scenes can share content without a copy.
+    json LoadPrefab(const std::string& prefabName, const std::string& parentPath) {
+        constexpr std::string_view kScenePrefix = "scene:";
+        const bool fromScene = prefabName.rfind(kScenePrefix, 0) == 0;
+        std::string file = "prefabs/" + prefabName + ".json";
+        std::string nodePath;
+        if (fromScene) {
+            const std::string rest = prefabName.substr(kScenePrefix.size());
+            const size_t slash = rest.find('/');
+            if (slash == std::string::npos || slash == 0 || slash + 1 == rest.size()) {
+                Fail(parentPath, "prefab '" + prefabName + "' must be scene:<Scene>/<node path>");
+            }
+            file = "scenes/" + rest.substr(0, slash) + ".json";
+            nodePath = rest.substr(slash + 1);
+        }
+        // A scene shared by many nodes is read once per build.
+        auto cached = m_Files.find(file);
+        if (cached == m_Files.end()) {
+            const auto text = Resources::LoadBytes(file);
+            if (!text) {
+                Fail(parentPath, "prefab '" + prefabName + "' not found");
+            }
+            cached = m_Files.emplace(file, json::parse(*text, nullptr, false)).first;
+        }
+        const json& doc = cached->second;
+        if (doc.is_discarded() || !doc.is_object()) {
+            Fail(parentPath, "prefab '" + prefabName + "' is not a JSON object");
+        }
+        if (!fromScene) {
+            return doc;
+        }
+        // The scene's roots are searched as the children of one node, so the path walks as an
+        // override's does.
+        const auto objects = doc.find("objects");
+        const json* target = objects != doc.end() ? &*objects : nullptr;
+        std::string_view walk = nodePath;
+        while (!walk.empty() && target) {
+            const size_t slash = walk.find('/');
+            target = FindNamed(*target, walk.substr(0, slash));
+            walk = slash == std::string_view::npos ? std::string_view() : walk.substr(slash + 1);
+            if (target && !walk.empty()) {
+                const auto children = target->find("children");
+                target = children != target->end() ? &*children : nullptr;
+            }
+        }
+        if (!target) {
+            Fail(parentPath, "prefab '" + prefabName + "' names no node of " + file);
+        }
+        return *target;
+    }
+
+    // A listed component overrides the fields of the base's component of its type, or is added;
+    // {"type": T, "remove": true} takes the base's component of that type away.
     void MergeComponents(json& base, const json& list, const std::string& path) {
         if (!list.is_array()) {
             Fail(path, "\"components\" must be an array");
@@ -167,13 +228,24 @@ private:
                 Fail(path, "a component needs a \"type\"");
             }
             json* match = nullptr;
+            size_t matchIndex = 0;
             for (auto& existing : comps) {
                 if (existing.value("type", std::string()) == c["type"].get<std::string>()) {
                     match = &existing;
                     break;
                 }
+                ++matchIndex;
             }
-            if (match) {
+            const auto remove = c.find("remove");
+            if (remove != c.end() && !remove->is_boolean()) {
+                Fail(path, "\"remove\" must be true or false");
+            }
+            if (remove != c.end() && remove->get<bool>()) {
+                if (!match) {
+                    Fail(path, "no component '" + c["type"].get<std::string>() + "' to remove");
+                }
+                comps.erase(matchIndex);
+            } else if (match) {
                 for (auto kv = c.begin(); kv != c.end(); ++kv) {
                     (*match)[kv.key()] = *kv;
                 }
@@ -276,6 +348,7 @@ private:
 
     std::string m_File;
     std::vector<JsonFieldReader::PendingRef> m_Pending;
+    std::map<std::string, json> m_Files;
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 //   or {"prefab": "monster", ...} which instances assets/prefabs/monster.json: node keys given
 //   here replace the prefab root's, listed components override the fields of the prefab's
 //   component of that type (or are added), children are appended, and
-//   "overrides": {"child/path": {node keys}} edits a node inside the prefab.
+//   "overrides": {"child/path": {node keys}} edits a node inside the prefab. A component
+//   {"type": "T", "remove": true} removes the prefab's T. {"prefab": "scene:SceneGame/house"}
+//   instances the node at that path of another scene's file the same way.
 // A malformed file, an unknown component type or field, or a reference to a missing object is
 // an error naming the file and the node; nothing is added to the scene then.
 #include <string>

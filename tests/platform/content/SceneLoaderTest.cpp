@@ -57,6 +57,13 @@ protected:
             "children": [{"name": "body"}, {"name": "crown", "active": false}]
         })";
         std::ofstream(m_Root / "prefabs" / "loop.json") << R"({"prefab": "loop"})";
+        std::filesystem::create_directories(m_Root / "scenes");
+        std::ofstream(m_Root / "scenes" / "Cabinet.json") << R"({"objects": [
+            {"name": "house", "children": [
+                {"name": "edge", "position": [0, -1, 9],
+                 "components": [{"type": "TestWalker", "kind": 4}]}]},
+            {"prefab": "monster", "name": "mon0", "components": [{"type": "TestWalker", "kind": 7}]}
+        ]})";
         m_OldRoot = Resources::Root();
         Resources::SetRoot(m_Root);
     }
@@ -107,6 +114,29 @@ TEST_F(SceneLoading, BuildsObjectsFieldsReferencesAndPrefabOverrides) {
     EXPECT_NEAR(sm.Find("/house/rail")->GetTransform().Position().y, 7.1f, 1e-5f);
 }
 
+TEST_F(SceneLoading, ANodeOfAnotherSceneIsInstancedAndAComponentCanBeDropped) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"prefab": "scene:Cabinet/house/edge", "name": "front",
+         "components": [{"type": "TestWalker", "remove": true}]},
+        {"prefab": "scene:Cabinet/mon0", "overrides": {"crown": {"active": true}}}
+    ]})",
+                     error))
+        << error;
+    auto& sm = SceneManager::Get();
+    GameObject* front = sm.Find("/front");
+    ASSERT_NE(front, nullptr);
+    EXPECT_NEAR(front->GetTransform().LocalPosition().z, 9.0f, 1e-6f);
+    EXPECT_EQ(front->GetComponent<Walker>(), nullptr);
+    // The other scene's node with its own prefab expanded and its instance fields kept.
+    GameObject* mon = sm.Find("/mon0");
+    ASSERT_NE(mon, nullptr);
+    EXPECT_EQ(mon->Tag(), "t_mon");
+    ASSERT_NE(mon->GetComponent<Walker>(), nullptr);
+    EXPECT_EQ(mon->GetComponent<Walker>()->kind, 7);
+    EXPECT_TRUE(mon->FindChild("crown")->ActiveSelf());
+}
+
 TEST_F(SceneLoading, AwakeRunsAfterTheWholeSceneIsBuiltParentsFirst) {
     std::string error;
     // Not live yet: loading goes through the scene manager, which makes the scene live after.
@@ -145,6 +175,15 @@ TEST_F(SceneLoading, BadContentIsAClearErrorNamingFileAndNode) {
         {R"({"objects": [{"prefab": "loop"}]})", "prefabs nest too deep"},
         {R"({"objects": [{"prefab": "monster", "overrides": {"tail": {}}}]})",
          "override 'tail' names no node"},
+        {R"({"objects": [{"prefab": "scene:Cabinet/house/roof"}]})",
+         "prefab 'scene:Cabinet/house/roof' names no node of scenes/Cabinet.json"},
+        {R"({"objects": [{"prefab": "scene:Cabinet"}]})", "must be scene:<Scene>/<node path>"},
+        {R"({"objects": [{"prefab": "scene:Nowhere/house"}]})",
+         "prefab 'scene:Nowhere/house' not found"},
+        {R"({"objects": [{"prefab": "monster", "components": [{"type": "Nope", "remove": true}]}]})",
+         "no component 'Nope' to remove"},
+        {R"({"objects": [{"prefab": "monster", "components": [{"type": "TestWalker", "remove": 1}]}]})",
+         "\"remove\" must be true or false"},
     };
     for (const Case& c : cases) {
         std::string error;

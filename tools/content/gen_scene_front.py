@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes the front-end scenes: assets/scenes/SceneInit.json (start-up and language choice),
+SceneTitle.json, SceneChangeLang.json and SceneEnd.json. Standard library only; the output is
+committed, so the build never runs this. Run: python3 tools/content/gen_scene_front.py
+
+The cameras are orthographic, 96 units above and below their centre: the start-up scene's
+"MainCamera" sees its panels; the title's "MainCamera" draws the picture (artwork, monsters,
+version) and its "UICamera" the controls on top. Everything sits within x -40..40 so that the narrowest phone (9:20) shows it whole."""
+
+import pathlib
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import jsonfmt  # noqa: E402
+import sound_names  # noqa: E402
+import ui  # noqa: E402
+from nodes import comp, node  # noqa: E402
+
+ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
+# Wide enough to cover a 3:4 tablet.
+COVER = (160.0, 2 * ui.UI_HALF_HEIGHT)
+PANEL = (0.12, 0.12, 0.22)
+TEXT = (1.0, 1.0, 1.0)
+GOLD_TEXT = (1.0, 0.85, 0.3)
+MONSTERS = ["pig", "rabbit", "panda", "owl", "sheep"]
+TITLE_ART = ["en", "ko", "cn", "tw"]
+
+
+def camera(background, mask):
+    return comp("Camera", orthographic=True, orthographicSize=ui.UI_HALF_HEIGHT,
+                nearClipPlane=0.1, farClipPlane=100.0, depth=0.0, clearFlags="color",
+                backgroundColor=ui.rgba(background), cullingMask=mask)
+
+
+def main_camera(background, children=(), layer=ui.UI_LAYER):
+    root = node("MainCamera", tag="MainCamera", comps=[camera(background, 1 << layer)],
+                children=list(children))
+    ui.set_layer(root, layer)
+    return root
+
+
+def ui_camera(children):
+    """The title's controls, drawn over the main camera's picture."""
+    root = node("UICamera", comps=[
+        comp("Camera", orthographic=True, orthographicSize=ui.UI_HALF_HEIGHT, nearClipPlane=0.1,
+             farClipPlane=100.0, depth=10.0, clearFlags="depth", cullingMask=1 << ui.UI_LAYER),
+    ], children=list(children))
+    ui.set_layer(root, ui.UI_LAYER)
+    return root
+
+
+def controller(type_name, **fields):
+    return node(type_name, comps=[comp(type_name, **fields)])
+
+
+def arrow(name, pos, method, target, text):
+    return ui.button(name, pos, (12, 10), method, text, colour=ui.BLUE, target=target)
+
+
+def backdrop(method, target, alpha=0.6):
+    """Covers the screen behind a window: swallows every other touch and dims what is behind."""
+    return ui.button("back", (0, 0, 0.5), COVER, method, colour=(0, 0, 0), target=target,
+                     region=None, alpha=alpha)
+
+
+def frame(size, pos=(0, 0, 0.2)):
+    return ui.sprite("frame", pos, size, PANEL, region="panel")
+
+
+# The start-up scene -------------------------------------------------------------------------
+
+def scene_init():
+    me = "/SceneInit"
+    select = ui.group("SelectLang", (0, 0, 10), children=[
+        frame((78, 64)),
+        ui.label("prompt", (0, 18, -0.1), "", 4.5),
+        arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, " \u25C4 "),
+        ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT),
+        arrow("lang_r", (30, 0, -0.1), "ChangeLangR", me, " \u25BA "),
+        ui.button("ok", (0, -18, -0.1), (30, 10), "OptionClose", "", colour=ui.GREEN,
+                  target=me),
+    ])
+    icon = ui.sprite("LoadIcon", (0, 0, 10), (14, 14), (1, 1, 1), region="coin")
+    adult = ui.group("AdultPanel", (0, 0, 9), active=False)
+    panels = [icon, select, adult]
+    for n in panels:
+        ui.set_layer(n, ui.UI_LAYER)
+    return {"objects": [
+        main_camera((0, 0, 0)),
+        *panels,
+        controller("SceneInit", SelectLang="/SelectLang", AdultPanel="/AdultPanel",
+                   LangText="/SelectLang/name", LangTitle="/SelectLang/prompt",
+                   ButtonText="/SelectLang/ok/label", LoadIcon="/LoadIcon"),
+    ]}
+
+
+def scene_plain(type_name):
+    return {"objects": [main_camera((0, 0, 0)), controller(type_name)]}
+
+
+# The title scene ----------------------------------------------------------------------------
+
+def title_art(lang):
+    return ui.group(f"title_{lang}", (0, 52, 10), comps=[
+        ui.sprite_comp((84, 42), (1, 1, 1)) | {"texture": f"ui/title_{lang}"},
+        comp("UIPanel", bringInScale=0.6, bringInTime=0.4, easeType="easeOutBack"),
+    ])
+
+
+def title_monsters():
+    mons = []
+    for k, name in enumerate(MONSTERS):
+        x = -30 + 15 * k
+        y = 18 if k % 2 == 0 else 14
+        mons.append(ui.group(f"mon_{name}", (x, y, 0), comps=[
+            ui.sprite_comp((12, 12), (1, 1, 1)) | {"texture": f"monster/{name}"},
+            comp("TitleMonster", DisplayIndex=k + 1),
+        ]))
+    return ui.group("TitleMonsters", (0, 0, 10), children=mons)
+
+
+def button_list():
+    me = "/SceneTitle"
+    wide = (46, 11)
+    return ui.group("buttonlist", (0, 0, 0), comps=[
+        comp("UIPanel", bringInScale=0.8, bringInTime=0.3),
+    ], children=[
+        ui.button("B_1", (0, -8), wide, "OnButton1", "", colour=ui.GOLD, target=me),
+        ui.button("B_2", (0, -22), wide, "OnButton2", "", colour=ui.ORANGE, target=me),
+        ui.button("B_3", (0, -36), wide, "OnButton3", "", colour=ui.BLUE, target=me),
+        ui.button("B_5", (0, -76), (30, 8), "OnButtonFreeCoin", "", colour=ui.GREEN,
+                  target=me, children=[], extra=[]) | {"active": False},
+        ui.button("GooglePlayIn", (0, -52), (40, 9), "OnGoogleIn", "", colour=ui.GREEN,
+                  target=me),
+        ui.sprite("RotateObject", (25, -52, -0.2), (6, 6), (1, 1, 1), region="coin"),
+        ui.button("GoogleAchieve", (-12, -52), (23, 9), "OnGoogleAchieve", "",
+                  colour=ui.GREEN, target=me),
+        ui.button("GoogleLeaderBoard", (12, -52), (23, 9), "OnGoogleLeaderBoard",
+                  colour=ui.GREEN, target=me,
+                  children=[ui.label("text", (0, 0, -0.1), "", 3.5)]),
+        ui.button("GooglePlayOut", (0, -63), (30, 7), "OnGoogleOut", "", colour=(0.4, 0.4, 0.5),
+                  target=me),
+    ])
+
+
+def toggle(name, pos, method):
+    me = "/SceneTitle"
+    on = ui.sprite("s0", (0, 0, 0), (12, 8), ui.GREEN, region="button",
+                   children=[ui.label("mark", (0, 0, -0.1), "\u2713", 4)])
+    off = ui.sprite("s1", (0, 0, 0), (12, 8), (0.35, 0.35, 0.4), region="button",
+                    children=[ui.label("mark", (0, 0, -0.1), "\u2715", 4)])
+    return ui.group(name, pos, comps=[
+        comp("UIToggle", target=me, method=method, state=0, stateObjects=["s0", "s1"],
+             colliderSize=[12.0, 8.0, 0.0]),
+    ], children=[on, off])
+
+
+def option_panel():
+    me = "/SceneTitle"
+    return ui.group("option", (0, 0, -3), comps=[
+        comp("UIPanel", bringInScale=0.7, bringInTime=0.25, dismissScale=0.7,
+             dismissTime=0.2),
+    ], children=[
+        backdrop("OnButtonBatang", me),
+        frame((78, 88), (0, -4, 0.2)),
+        ui.label("t_bgm", (-10, 28, -0.1), "", 3.8),
+        toggle("opt_bgm", (26, 28, -0.1), "toggleBGM"),
+        ui.label("t_eff", (-10, 16, -0.1), "", 3.8),
+        toggle("opt_eff", (26, 16, -0.1), "toggleSound"),
+        ui.label("t_hq", (-10, 4, -0.1), "", 3.8),
+        toggle("opt_hq", (26, 4, -0.1), "toggleTips"),
+        ui.label("t_lang", (0, -8, -0.1), "", 3.8),
+        arrow("lang_l", (-30, -19, -0.1), "ChangeLangL", me, " \u25C4 "),
+        ui.label("lang", (0, -19, -0.1), "", 4.2, GOLD_TEXT),
+        arrow("lang_r", (30, -19, -0.1), "ChangeLangR", me, " \u25BA "),
+        ui.button("Return", (0, -36, -0.1), (30, 9), "OptionClose", "", colour=ui.GOLD,
+                  target=me),
+    ])
+
+
+def quit_panel():
+    me = "/UICamera/PanelManager/QuitPanel"
+    return ui.group("QuitPanel", (0, -240, -6), comps=[comp("QuitWindow")], children=[
+        frame((72, 36), (0, 0, 0.2)),
+        ui.label("msg_text", (0, 8, -0.1), "", 3.8),
+        ui.button("msg_c_1", (-12, -8, -0.1), (18, 8), "OnButtonOK", "", target=me),
+        ui.button("msg_c_2", (12, -8, -0.1), (18, 8), "QuitWindowCancel", "",
+                  target="/SceneTitle"),
+        backdrop("OnButtonBatang", me),
+    ])
+
+
+def achieve_panel():
+    me = "/UICamera/PanelManager/AchievePanel"
+    rows = [ui.label(f"row{n}", (0, 27 - 7.5 * (n - 1), -0.1), "", 3.4) for n in range(1, 8)]
+    return ui.group("AchievePanel", (0, 0, -5), comps=[comp("AchievementsWindow")], children=[
+        backdrop("OnButtonBatang", me),
+        frame((78, 104), (0, -2, 0.2)),
+        ui.label("title", (0, 38, -0.1), "", 5, GOLD_TEXT),
+        *rows,
+        ui.label("best", (0, -29, -0.1), "", 3.8),
+        ui.button("close", (0, -42, -0.1), (30, 9), "OnButtonClose", "", colour=ui.GOLD,
+                  target=me),
+    ])
+
+
+def window_slots():
+    """Where the memo, review, review-reward and loading windows go; empty until they exist."""
+    return [ui.group(name, (0, 0, z), active=False)
+            for name, z in (("MemoWindow", -4), ("ReviewWindow", -4.5), ("ReviewBonus", -4.6),
+                            ("LoadWindow", -7))]
+
+
+def scene_title():
+    # The artwork, the monsters and the version belong to the main camera's picture (layer 0);
+    # everything that takes a touch is the UI camera's.
+    art = ui.group("PanelManager", (0, 0, 10), children=[
+        ui.label("Version", (0, -90, 0), "", 2.6, (0.85, 0.9, 1.0)),
+    ])
+    panels = ui.group("PanelManager", (0, 0, 10), children=[
+        ui.label("titlename", (0, 40, 0), "", 5),
+        button_list(),
+        option_panel(),
+        achieve_panel(),
+        quit_panel(),
+        *window_slots(),
+    ])
+    return {"objects": [
+        main_camera((0.22, 0.42, 0.78), [*(title_art(k) for k in TITLE_ART), title_monsters(),
+                                         art], layer=0),
+        ui_camera([panels]),
+        controller("SceneTitle", UpgradeUrl="", m_bFreeCoinButton=False, m_bRunOnce=False),
+        sound_names.music("bgm"),
+        sound_names.z_list(),
+    ]}
+
+
+def main():
+    scenes = ASSETS / "scenes"
+    jsonfmt.write(scenes / "SceneInit.json", scene_init())
+    jsonfmt.write(scenes / "SceneTitle.json", scene_title())
+    jsonfmt.write(scenes / "SceneChangeLang.json", scene_plain("SceneChangeNation"))
+    jsonfmt.write(scenes / "SceneEnd.json", scene_plain("SceneEnd"))
+
+
+if __name__ == "__main__":
+    main()
