@@ -198,6 +198,13 @@ TEST_F(LayoutCheck, EveryPanelFitsEveryScreenInEveryLanguage) {
             Frames(3, 0.2f);  // long frames: the windows finish their show and hide
         }
     }
+    // The title screen's buttons, in every language.
+    for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
+        GlobalData::GetManager()->ChangeNationCode(static_cast<eNATIONCODE>(code));
+        ASSERT_TRUE(SceneManager::Get().LoadSceneNow("SceneTitle"));
+        Frames(3, 0.2f);
+        AllScreens("title", "buttonlist", kLanguages[code]);
+    }
     std::string report;
     for (const std::string& f : m_Faults) {
         report += f + "\n";
