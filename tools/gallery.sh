@@ -25,8 +25,8 @@ views=(
     "menu|tap b_menu"
     "quit question|back"
 )
-# Scenes other than the game, as they land (each started with --scene).
-scenes=${GALLERY_SCENES:-"SceneGame"}
+# Scenes other than the game show as they start (each started with --scene); add new ones here.
+scenes=${GALLERY_SCENES:-"SceneGame SceneTitle"}
 
 failed=0
 rows=""
