@@ -22,7 +22,7 @@ constexpr int kWidth = 720, kHeight = 1280;
 
 class BenchWindow : public engine::GlSurface {
 public:
-    bool Open(const char* name) {
+    bool Open(const char* name, int width = kWidth, int height = kHeight) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "%s: no display (%s)\n", name, SDL_GetError());
             return false;
@@ -31,7 +31,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        m_Window = SDL_CreateWindow(name, 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        m_Window = SDL_CreateWindow(name, 0, 0, width, height, SDL_WINDOW_OPENGL);
         m_Context = m_Window ? SDL_GL_CreateContext(m_Window) : nullptr;
         if (!m_Context) {
             std::fprintf(stderr, "%s: no GL 3.3 context (%s)\n", name, SDL_GetError());

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/ (committed)."""
 import base64
+import os
 import pathlib
+import sqlite3
 import struct
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent / "corpus"
 
@@ -61,9 +64,102 @@ def seeds_profile_text():
     return {f"text{i:02d}": t.encode() for i, t in enumerate(texts)}
 
 
+def store_file(rows, extra_sql=""):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "prefs.sqlite")
+        db = sqlite3.connect(path)
+        db.execute("PRAGMA page_size=1024")
+        db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)")
+        db.executemany("INSERT INTO prefs VALUES(?, ?, ?)", rows)
+        if extra_sql:
+            db.executescript(extra_sql)
+        db.commit()
+        db.close()
+        return pathlib.Path(path).read_bytes()
+
+
+def seeds_store_load():
+    profile = [("l", "int", 7), ("e", "float", 12.5), ("c", "int", 500), ("g", "int", 9),
+               ("j", "float", 0.25), ("i3", "int", 2), ("m1", "int", 4), ("et", "string",
+               "2024-05-01T10:00:00"), ("ct", "string", base64.b64encode(bytes(3)).decode())]
+    odd = [("c", "string", "500"), ("l", "string", "7"), ("g", "int", 2147483647),
+           ("e", "float", None), ("j", "float", 1e30), ("dc", "string", "9999-12-31T00:00:00"),
+           ("uidx", "int", 42), ("p", "float", 3.5)]
+    good = store_file(profile)
+    return {
+        "profile.sqlite": good,
+        "odd_values.sqlite": store_file(odd),
+        "foreign.sqlite": store_file(profile, "CREATE TABLE other(a); CREATE TRIGGER t AFTER "
+                                     "INSERT ON prefs BEGIN DELETE FROM prefs; END;"),
+        "truncated.sqlite": good[:len(good) // 2],
+        "empty.sqlite": b"",
+        "text.sqlite": b"hello, world\n",
+    }
+
+
+def seeds_scene_loader():
+    return {
+        "small.json": b'{"objects": [{"name": "a", "tag": "t_coin", "layer": 3, "active": true, '
+                      b'"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2, '
+                      b'"children": [{"name": "b"}]}]}',
+        "prefab.json": b'{"objects": [{"prefab": "monster", "name": "mon_0", '
+                       b'"overrides": {"body": {"active": false}}}]}',
+        "bad_name.json": b'{"objects": [{"name": 5, "children": [7]}]}',
+        "scene_title.json": (ROOT.parent.parent / "assets/scenes/SceneTitle.json").read_bytes()
+        if (ROOT.parent.parent / "assets/scenes/SceneTitle.json").exists() else b"{}",
+    }
+
+
+def seeds_content_files():
+    assets = ROOT.parent.parent / "assets"
+    out = {}
+    for n, folder in enumerate(("clips", "materials")):
+        for i, f in enumerate(sorted((assets / folder).rglob("*.json"))[:3]):
+            out[f"{folder}{i}"] = bytes([n]) + f.read_bytes()
+    out["physic"] = b'\x02{"dynamicFriction": 0.4, "staticFriction": 0.5, "bounciness": 0.1, ' \
+        b'"frictionCombine": "Average"}'
+    settings = assets / "settings.json"
+    out["settings"] = b"\x03" + (settings.read_bytes() if settings.exists() else b"{}")
+    return out
+
+
+def seeds_input_script():
+    return {"taps": b"# a script\nwait 1.5\ntap 540 1700\nhold 540 1700 0.5\nback\npause\n"
+                    b"wait 0.2\nresume\n",
+            "bad": b"wait nan\ntap x y\n"}
+
+
+def seeds_audio_header():
+    pcm = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + 8, b"WAVE", b"fmt ", 16, 1, 1, 22050,
+                      44100, 2, 16, b"data", 8) + bytes(8)
+    sounds = ROOT.parent.parent / "assets/sounds"
+    out = {"pcm.wav": pcm, "short.wav": pcm[:30]}
+    for f in sorted(sounds.glob("*.ogg"))[:1]:
+        out["real.ogg"] = f.read_bytes()[:4096]
+    return out
+
+
+def seeds_text_resources():
+    return {"lines": "첫 줄\r\nsecond line\nthird\r".encode(), "bad_utf8": b"ok\n\xff\xfe\xc3\n"}
+
+
+def seeds_command_line():
+    return {"play": b"--headless\0--seconds\x0030\0--seed\x007\0--data-dir\0/tmp/x",
+            "nan": b"--seconds\0nan\0--frame-step\0inf",
+            "empty_dir": b"--data-dir\0\0--assets\0",
+            "screen": b"--screen\x00720x1600\0--lang\0ko\0--dump-state\0s.json"}
+
+
 def main():
     for target, seeds in (("snapshot_reader", seeds_snapshot()),
-                          ("profile_text", seeds_profile_text())):
+                          ("profile_text", seeds_profile_text()),
+                          ("store_load", seeds_store_load()),
+                          ("scene_loader", seeds_scene_loader()),
+                          ("content_files", seeds_content_files()),
+                          ("input_script", seeds_input_script()),
+                          ("audio_header", seeds_audio_header()),
+                          ("text_resources", seeds_text_resources()),
+                          ("command_line", seeds_command_line())):
         folder = ROOT / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in seeds.items():

@@ -10,12 +10,15 @@ seconds=${1:-10}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(snapshot_reader profile_text)
+    targets=(snapshot_reader profile_text store_load scene_loader content_files input_script
+        audio_header text_resources command_line)
 fi
 build=build-fuzz
+# The libraries the larger targets link get the fuzzer's coverage and the sanitizers too.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
     -DPUSHER_FUZZ=ON -DPUSHER_TESTS=OFF -DPUSHER_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 mkdir -p "$build/artifacts"
 for t in "${targets[@]}"; do
     # New inputs go to a scratch folder; the committed seeds are only read.

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev
-    libstb-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcli11-dev
+    libstb-dev libtinygltf-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-noto-cjk
     xvfb xauth libgl1-mesa-dri
 )

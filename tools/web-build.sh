@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-packages=(emscripten nodejs fonttools fonts-dejavu-core fonts-noto-cjk ninja-build cmake)
+packages=(emscripten nodejs fonttools fonts-dejavu-core fonts-noto-cjk ninja-build cmake libtinygltf-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,6 +9,10 @@ cache=${WEB_CACHE:-$root/.web-cache}
 prefix=$cache/prefix
 src=$cache/src
 stamp=$prefix/.built-v1
+# The glTF reader is one header from its Debian package (libtinygltf-dev); copied on every run,
+# so a cache built before the game read models still has it.
+mkdir -p "$prefix/include"
+cp /usr/include/tiny_gltf.h "$prefix/include/"
 if [ -f "$stamp" ]; then
     exit 0
 fi

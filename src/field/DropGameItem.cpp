@@ -43,7 +43,7 @@ void DropGameItem::OnCollisionEnter(const engine::Collision&) {
         return;
     }
     m_bLandMarked = true;
-    // EFFECTS: the landing mark (101) rides with the item; none until the effect pool exists.
+    // The landing mark (101) rides with the item and ends by itself.
     GameManager* gm = GameManager::Manager;
     if (engine::GameObject* mark = gm ? gm->CreateEffect(101) : nullptr) {
         mark->SetParent(GetGameObject(), false);

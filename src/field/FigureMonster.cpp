@@ -83,7 +83,7 @@ void FigureMonster::OnCollisionEnter(const engine::Collision& collision) {
             body->AddExplosionForce(defexp_power, p, defexp_radius);
         }
     }
-    // EFFECTS: the landing blast (100); none until the effect pool exists.
+    // The landing blast (100) ends by itself.
     if (GameManager* gm = GameManager::Manager) {
         if (GameObject* blast = gm->CreateEffect(100)) {
             blast->GetTransform().SetPosition(p);

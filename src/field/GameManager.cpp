@@ -82,6 +82,7 @@ GameManager::GameManager(const GameManager& other) : ComponentT(other) {
 }
 
 GameManager::~GameManager() {
+    unlinkSaves();
     if (Manager == this) {
         Manager = nullptr;
     }
@@ -110,6 +111,7 @@ GameManager* GameManager::GetManager() {
 }
 
 void GameManager::OnDestroy() {
+    unlinkSaves();
     if (Manager == this) {
         Manager = nullptr;
     }
@@ -156,10 +158,10 @@ void GameManager::GameStart() {
     m_userCoinChargeTimeSec =
         static_cast<int>(m_spUserInfo->GetAbility(eMonsterAbility::CoinRegenerationTime));
 
-    // The effect pool is optional content.
+    // The effect pool is optional content; its templates stay hidden.
     if (engine::GameObject* group =
-            engine::SceneManager::Get().ActiveScene().FindByPath("/effectgroup", false)) {
-        // EFFECTS: m_effectmanager := group's EffectManager once the effect pool exists.
+            engine::SceneManager::Get().ActiveScene().FindByPath("/effectgroup", true)) {
+        m_effectmanager = group->GetComponent<EffectManager>();
         group->SetActive(false);
     }
     m_SlotMachine->Startup("/jewelmachine");
@@ -218,15 +220,16 @@ void GameManager::GameStart() {
     m_bBossMode = m_bLevelUpIng = false;
     m_bMultiShot = m_bDoubleCoin = m_bUnlimited = m_bDoubleShot = false;
     m_fNextAutoSaveTime = engine::Time::GameTime() + autosavetime;
+    linkSaves();
 }
 
 void GameManager::initUI() {
     m_playPanel = FindRequired(kPlayPanel);
     engine::GameObject* panel = m_playPanel;
-    // EFFECTS: "scr_coindrop" and "t_monhit" carry the pop-up controller and the combo counter
-    // once they exist; until then both stay unbound.
-    m_eff_coindrop = nullptr;
-    m_eff_monhittext = nullptr;
+    engine::GameObject* coindrop = FindChildRequired(panel, "scr_coindrop");
+    m_eff_coindrop = coindrop ? coindrop->GetComponent<EffectCoinDrop>() : nullptr;
+    engine::GameObject* monhit = FindChildRequired(panel, "t_monhit");
+    m_eff_monhittext = monhit ? monhit->GetComponent<EffectMonsterHitText>() : nullptr;
     m_bossmodetext = FindChildRequired(panel, "evt_bossmode");
     m_uiCoinTime = FindLabel(panel, "a_l_t/t_cointime");
     m_uiJackPotBar = FindBar(panel, "a_l/u_jackpot");

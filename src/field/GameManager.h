@@ -27,6 +27,7 @@ class UILabel;
 class UIProgressBar;
 class UIPanel;
 class Material;
+class PrefStore;
 }  // namespace engine
 
 class UserInfo;
@@ -326,6 +327,11 @@ private:
     void showHearts();
     // The periodic full save of profile and field, in one commit, while the game scene plays.
     void autoSaveStep();
+    // Keeps every commit of field-tied profile keys together with the field snapshot
+    // (GameManagerSnapshot.cpp).
+    void linkSaves();
+    void unlinkSaves();
+    void pairFieldWithProfile(engine::PrefStore& store);
 
     // Queue drains (GameManagerCoins.cpp).
     bool normalQueueEmpty() const { return m_nc_s_idx == m_nc_e_idx; }
@@ -341,4 +347,6 @@ private:
     bool m_bStarted = false;
     // Game time of the next full save; only the game scene's GameStart arms it.
     double m_fNextAutoSaveTime = std::numeric_limits<double>::infinity();
+    engine::PrefStore* m_saveHookStore = nullptr;
+    std::array<int, 2> m_saveHookIds{};
 };

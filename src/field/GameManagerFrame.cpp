@@ -2,11 +2,13 @@
 // coin regeneration, the shower, the pending on-screen refreshes and the double chance.
 #include <string>
 
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "field/DropCoinScript.h"
 #include "field/GameManager.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserInfo.h"
 #include "puzzle/JewelMachine.h"
 #include "ui/MyItemListScript.h"
@@ -84,10 +86,12 @@ void GameManager::updateRegeneration(float now) {
     if (m_nGiveCoinTimeCount < 0) {
         m_nGiveCoinTimeCount = m_userCoinChargeTimeSec;
         if (m_spUserInfo) {
-            ++m_spUserInfo->CoinNum;
+            m_spUserInfo->CoinNum = ProfileKeys::AddClamped(m_spUserInfo->CoinNum, 1, INT32_MIN,
+                                                            ProfileKeys::kMaxCurrency);
         }
         m_nUIIndicator |= kUICoin;
         PlaySound("refillcoin");
+        PlayStats::Get().Refill(m_userCoinChargeTimeSec + 1);
     }
     m_nUIIndicator |= kUICoinTime;
 }
@@ -95,6 +99,7 @@ void GameManager::updateRegeneration(float now) {
 void GameManager::restartCoinCountdown(float now) {
     m_nGiveCoinTimeCount = m_userCoinChargeTimeSec;
     m_fNextGiveCoinUpdateTime = now + 1.0f;
+    PlayStats::Get().CountdownRestart();
     SetLabel(m_uiCoinTime, std::to_string(m_nGiveCoinTimeCount));
 }
 

@@ -21,10 +21,8 @@ namespace {
 
 constexpr int kSideUpEffect = 102;
 
-// EFFECTS: the four 60-second icons belong to the coin-drop pop-up controller, which also
-// gives each its item when it is made (m_itemtimemultishot, m_itemtimedoublecoin,
-// m_itemtimeunlimited, m_itemtimedoubleshot of m_eff_coindrop). Until it exists they are
-// found on the play panel here, and given their item on the way.
+// The four 60-second icons of the play panel, also held by the pop-up controller; found by
+// path so the tutorial field, which has no pop-ups, starts them too.
 ItemIconScript* TimedItemIcon(eGameItem item) {
     std::string_view path;
     switch (item) {
@@ -87,7 +85,7 @@ void GameManager::UseGameItem(eGameItem gameitem, bool itemuse) {
             }
             break;
         case eGameItem::Wall:
-            // EFFECTS: the two side-wall effects (102); nothing until the effect pool exists.
+            // The two side-wall effects (102).
             if (m_sidectrl && m_sidectrl->WallAni(true)) {
                 CreateEffect(kSideUpEffect);
             }

@@ -5,9 +5,11 @@
 
 #include "definitions/GameDefine.h"
 #include "definitions/GlobalData.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectMoveAutoDelete.h"
 #include "effects/SoundManager.h"
+#include "effects/uvScroll.h"
 #include "field/BossMonster.h"
 #include "field/GameManager.h"
 #include "field/Monster.h"
@@ -20,9 +22,10 @@ using engine::GameObject;
 
 namespace {
 
-constexpr std::string_view kRailPath = "/house/rail";
+constexpr float kBannerStartY = -20.0f;
 constexpr float kBannerShownY = 30.0f;
-constexpr float kBannerGoneY = 85.0f;
+// Past the top of the panel (96) with the banner's whole height.
+constexpr float kBannerGoneY = 120.0f;
 constexpr float kBannerTime = 0.5f;
 constexpr float kBossFightDelay = 2.0f;
 
@@ -38,23 +41,14 @@ void SetInputDisabled(bool disabled) {
 
 void MoveBanner(GameObject* banner, float y) {
     if (banner) {
-        engine::Tween::MoveTo(banner, {{"y", y}, {"time", kBannerTime}});
+        // The banner's y is on the play panel, not in the world.
+        engine::Tween::MoveTo(banner, {{"y", y}, {"time", kBannerTime}, {"islocal", true}});
     }
 }
 
-// TEXTURE SCROLLER: the rail's "uvScroll" animator comes with the small animators; it is
-// switched by type name, so the rail simply has nothing to switch until it exists.
+// The rail's texture scroller stands still while the boss holds the rail.
 void SetRailScroll(bool on) {
-    GameObject* rail = engine::SceneManager::Get().ActiveScene().FindByPath(kRailPath, true);
-    if (!rail) {
-        return;
-    }
-    for (size_t i = 0; i < rail->ComponentCount(); ++i) {
-        if (auto* b = dynamic_cast<engine::Behaviour*>(rail->ComponentAt(i));
-            b && b->TypeName() == "uvScroll") {
-            b->SetEnabled(on);
-        }
-    }
+    uvScroll::SetRailScroll(on);
 }
 
 void SwitchMusic(const GameManager& gm, std::string_view path) {
@@ -99,21 +93,22 @@ void GameManager::RespawnMonster(int slot, float x) {
 }
 
 void GameManager::HitMonster(int monindex, float x, bool bMove, bool bLive) {
-    // EFFECTS: the pooled hit (1) or death (0) effect; PopEffect gives none until the pool
-    // exists.
+    // The pooled hit (1) or death (0) mark travels with the monster.
     if (EffectMoveAutoDelete* effect = PopEffect(bLive ? 1 : 0)) {
         effect->SetStart(bMove, x);
     }
     PlaySound("hitmon" + std::to_string(monindex));
+    PlayStats::Get().Hit(false);
     pushNormalCoin(x);
 }
 
 void GameManager::HitBoss(int monindex, float x, bool bAngry, bool bLive) {
-    // EFFECTS: as for a rail monster, but the boss's effect stays where it was hit.
+    // As for a rail monster, but the boss's mark stays where it was hit.
     if (EffectMoveAutoDelete* effect = PopEffect(bLive ? 1 : 0)) {
         effect->SetStart(false, x);
     }
     PlaySound("hitmon" + std::to_string(monindex));
+    PlayStats::Get().Hit(true);
     // A calm boss drops nothing.
     if (bAngry) {
         pushNormalCoin(x);
@@ -126,7 +121,9 @@ void GameManager::MonsterDie(int monindex) {
     } else {
         m_showercoincount += 1 + engine::Random::Range(0, monindex / 2);
     }
-    if (engine::Random::Range(0.0f, 1.0f) < monsterfigurechange) {
+    const bool dropped = engine::Random::Range(0.0f, 1.0f) < monsterfigurechange;
+    PlayStats::Get().MonsterDie(monindex, dropped);
+    if (dropped) {
         figureDrop(monindex, false);
     }
 }
@@ -140,6 +137,10 @@ void GameManager::BossTimeStart() {
     m_bBossMode = true;
     SetInputDisabled(true);
     if (m_bossmodetext) {
+        // Each boss time slides the banner in from the same place.
+        glm::vec3 p = m_bossmodetext->GetTransform().LocalPosition();
+        p.y = kBannerStartY;
+        m_bossmodetext->GetTransform().SetLocalPosition(p);
         m_bossmodetext->SetActive(true);
     }
     MoveBanner(m_bossmodetext, kBannerShownY);
@@ -170,6 +171,7 @@ void GameManager::doBossFightStart() {
     }
     boss->AddComponent<BossMonster>()->Birth(kind, glm::vec3(0.0f, mon_starty, mon_startz),
                                              m_monlife);
+    PlayStats::Get().BossMet(m_spUserInfo ? m_spUserInfo->m_level : 0, kind);
 
     MoveBanner(m_bossmodetext, kBannerGoneY);
     SetInputDisabled(false);
@@ -181,6 +183,7 @@ void GameManager::BossTimeEnd(int monindex) {
         return;
     }
     m_bBossMode = false;
+    PlayStats::Get().BossEnd(0, monindex >= 0);
     if (monindex >= 0) {
         figureDrop(monindex, true);
         m_showercoincount += GameDefine::bossdiecoin;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "definitions/WellRandom.h"
 #include "effects/EffectCoinDrop.h"
 #include "field/DropCoinScript.h"
@@ -11,6 +12,7 @@
 #include "field/GameManager.h"
 #include "field/PayFlier.h"
 #include "platform/time/Time.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserInfo.h"
 #include "puzzle/JewelMachine.h"
 
@@ -133,7 +135,9 @@ void GameManager::payCoin(DropCoinScript* coin, float now) {
     }
     const CoinValue value = BaseValue(type);
     const int coins = m_bDoubleCoin ? value.coins * 2 : value.coins;
-    m_spUserInfo->CoinNum += coins;
+    m_spUserInfo->CoinNum =
+        ProfileKeys::AddClamped(m_spUserInfo->CoinNum, coins, INT32_MIN, ProfileKeys::kMaxCurrency);
+    PlayStats::Get().CoinPaid(ToInt(type), coins);
     if (m_spUserInfo->AddExp(static_cast<float>(value.exp))) {
         LevelUp();
     }

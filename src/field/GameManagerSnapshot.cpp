@@ -8,12 +8,14 @@
 #include "field/DropGameItem.h"
 #include "field/FigureMonster.h"
 #include "field/GameManager.h"
+#include "field/SaveTrace.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/Base64.h"
 #include "platform/storage/BinaryStream.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
 #include "profile/FieldSnapshotFormat.h"
+#include "profile/ProfileKeys.h"
 #include "profile/UserInfo.h"
 
 namespace {
@@ -128,10 +130,19 @@ bool GameManager::loadCoinTable() {
         }
     }
 
-    if (layout->dropped > 0 || missing > 0 || layout->strayBytes) {
+    if (layout->dropped > 0 || layout->overCap > 0 || missing > 0 || layout->strayBytes) {
         std::string what;
         if (layout->dropped > 0) {
-            what += std::to_string(layout->dropped) + " records that describe no object";
+            what += std::to_string(layout->dropped) +
+                    " records that describe no object (unknown kind, or a position that is not a "
+                    "number or lies outside the cabinet)";
+        }
+        if (layout->overCap > 0) {
+            what += (what.empty() ? "" : ", ") + std::to_string(layout->overCap) +
+                    " records beyond what the field holds (" +
+                    std::to_string(Format::kMaxRecords[Format::Coin]) + " coins, " +
+                    std::to_string(Format::kMaxRecords[Format::Figure]) + " figures, " +
+                    std::to_string(Format::kMaxRecords[Format::Item]) + " items)";
         }
         if (missing > 0) {
             what += (what.empty() ? "" : ", ") + std::to_string(missing) +
@@ -157,4 +168,44 @@ void GameManager::autoSaveStep() {
     SaveGame();
     // Profile and field reach the disk in one commit.
     engine::PrefStore::Get().Flush();
+}
+
+void GameManager::linkSaves() {
+    unlinkSaves();
+    engine::PrefStore& store = engine::PrefStore::Get();
+    m_saveHookStore = &store;
+    m_saveHookIds[0] =
+        store.AddCommitHook([this](engine::PrefStore& s) { pairFieldWithProfile(s); });
+    if (!SaveTrace::FileFromEnvironment().empty()) {
+        m_saveHookIds[1] = store.AddCommitHook(&SaveTrace::Record);
+    }
+}
+
+void GameManager::unlinkSaves() {
+    // A store installed since then has no hooks of ours; the old one is gone with them.
+    if (m_saveHookStore && m_saveHookStore == &engine::PrefStore::Get()) {
+        for (int id : m_saveHookIds) {
+            m_saveHookStore->RemoveCommitHook(id);
+        }
+    }
+    m_saveHookStore = nullptr;
+    m_saveHookIds = {0, 0};
+}
+
+// Profile and field are one state: a commit that changes what the player owns or has earned
+// from the field also writes the whole tied profile and the field as they stand now, so a kill
+// at any moment leaves both from the same frame. (Coins and experience paid since the last
+// save live only in memory; they go along here too.)
+void GameManager::pairFieldWithProfile(engine::PrefStore& store) {
+    if (m_status == eGameManagerStatus::Tutorial || !m_spUserInfo) {
+        return;
+    }
+    bool tied = false;
+    store.ForEachPending(
+        [&tied](std::string_view key) { tied = tied || ProfileKeys::IsFieldTied(key); });
+    if (!tied) {
+        return;
+    }
+    m_spUserInfo->SimpleSave();
+    SaveGame();
 }

@@ -56,7 +56,15 @@ void Monster::Birth(int slot, int index, const glm::vec3& pos, GameObject* hpbar
     if (MeshRenderer* r = BodyRenderer(m_hitObject)) {
         m_srcmaterial = r->SharedMaterial();
     }
+    // The flash is the body's own picture, brightened by the hit material's colour, so the
+    // monster lights up instead of turning into a flat box.
     m_hitmaterial = std::move(hitmaterial);
+    if (m_srcmaterial && m_hitmaterial) {
+        auto flash = m_srcmaterial->Instance();
+        const glm::vec4 own = m_srcmaterial->Color();
+        flash->SetColor(glm::vec4(glm::vec3(own) * glm::vec3(m_hitmaterial->Color()), own.a));
+        m_hitmaterial = std::move(flash);
+    }
     m_hpbar = LifeBar::Make(hpbar, self);
     m_nowlife = 0.0f;
     m_maxlife = static_cast<float>(index) + 1.99f;

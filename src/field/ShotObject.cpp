@@ -1,5 +1,7 @@
 #include "field/ShotObject.h"
 
+#include <glm/geometric.hpp>
+
 #include "definitions/GameDefine.h"
 #include "field/BossMonster.h"
 #include "field/GameManager.h"
@@ -33,6 +35,16 @@ void ShotObject::SetShotTutorial(const glm::vec3& pos, const glm::vec3& force) {
     launch(pos, force);
     if (GameManager* gm = GameManager::Manager) {
         gm->PlaySound("shot");
+    }
+}
+
+void ShotObject::Update() {
+    if (bUsed && glm::length(GetTransform().Position()) > straydistance) {
+        if (GameManager* gm = GameManager::Manager) {
+            gm->ShotEnd(false);
+        }
+        bUsed = false;
+        GetGameObject()->SetActive(false);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A heart in flight. Shots are pooled by the game manager and end at their first trigger
 // contact: a monster's "body" is a hit, anything else a miss. The boss flag is fixed at launch,
-// so a shot fired before a boss time still hits through the rail monster.
+// so a shot fired before a boss time still hits through the rail monster. A shot knocked off
+// its way (by a coin falling through its path) that flies off the field without meeting a
+// trigger ends there as a miss, so the pool gets it back.
 // Main thread only.
 #include <glm/vec3.hpp>
 #include <string_view>
@@ -20,6 +22,10 @@ public:
     void SetShotTutorial(const glm::vec3& pos, const glm::vec3& force);
 
     void OnTriggerEnter(engine::Collider& other) override;
+    void Update() override;
+
+    // Distance from the cabinet beyond which a shot has left the field for good.
+    static constexpr float straydistance = 60.0f;
 
 private:
     void launch(const glm::vec3& pos, const glm::vec3& force);

@@ -47,9 +47,13 @@ std::vector<uint8_t> FieldSnapshotFormat::Write(const std::array<Section, KindCo
         }
     };
     bool needExtension = false;
+    std::array<size_t, KindCount> counts{};
     for (size_t kind = 0; kind < KindCount; ++kind) {
-        const size_t inMain = std::min(sections[kind].count, kMaxSectionCount);
-        needExtension |= sections[kind].count > kMaxSectionCount;
+        counts[kind] = std::min(sections[kind].count, kMaxRecords[kind]);
+    }
+    for (size_t kind = 0; kind < KindCount; ++kind) {
+        const size_t inMain = std::min(counts[kind], kMaxSectionCount);
+        needExtension |= counts[kind] > kMaxSectionCount;
         w.WriteByte(static_cast<uint8_t>(inMain));
         records(kind, 0, inMain);
     }
@@ -58,7 +62,7 @@ std::vector<uint8_t> FieldSnapshotFormat::Write(const std::array<Section, KindCo
             w.WriteByte(b);
         }
         for (size_t kind = 0; kind < KindCount; ++kind) {
-            const size_t total = sections[kind].count;
+            const size_t total = counts[kind];
             const size_t inMain = std::min(total, kMaxSectionCount);
             w.WriteUInt32(static_cast<uint32_t>(total - inMain));
             records(kind, inMain, total);
@@ -81,10 +85,12 @@ std::optional<FieldSnapshotFormat::Layout> FieldSnapshotFormat::Scan(std::span<c
         }
         for (uint64_t i = 0; i < count; ++i) {
             const size_t at = r.Position();
-            if (RecordIsUsable(static_cast<Kind>(kind), bytes.subspan(at, size))) {
-                layout.records[kind].push_back(at);
-            } else {
+            if (!RecordIsUsable(static_cast<Kind>(kind), bytes.subspan(at, size))) {
                 ++layout.dropped;
+            } else if (layout.records[kind].size() >= kMaxRecords[kind]) {
+                ++layout.overCap;
+            } else {
+                layout.records[kind].push_back(at);
             }
             r.Skip(size);
         }
@@ -144,7 +150,7 @@ bool FieldSnapshotFormat::RecordIsUsable(Kind kind, std::span<const uint8_t> rec
     const size_t pose = kPoseOffset[kind];
     for (size_t i = 0; i < 6; ++i) {
         const float v = FloatAt(record, pose + 4 * i);
-        if (!std::isfinite(v) || (i < 3 && std::abs(v) > kFarAway)) {
+        if (!std::isfinite(v) || (i < 3 && std::abs(v) > kCabinetReach)) {
             return false;
         }
     }

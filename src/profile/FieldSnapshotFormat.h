@@ -22,7 +22,12 @@
 // Reading checks the whole structure before anything is built (see Scan): a text that ends
 // before the records its counts promise is refused as a whole. A record that describes no
 // object (unknown coin type, figure or item index; a position or angle that is not a finite
-// number, or a position farther out than kFarAway) is left out on its own.
+// number, or a position outside the cabinet, farther than kCabinetReach from its middle on any
+// axis) is left out on its own.
+//
+// A field holds at most kMaxRecords of each kind (far above what play reaches: a full table
+// holds a few hundred coins); records past that are left out too, so a huge snapshot can never
+// fill the memory or stall the physics. The writer stores no more than that either.
 // Pure functions; any thread.
 #include <array>
 #include <cstddef>
@@ -48,7 +53,9 @@ public:
     static constexpr std::array<size_t, KindCount> kPoseOffset = {1, 2, 1};
     static constexpr size_t kMaxSectionCount = 255;
     static constexpr std::array<uint8_t, 4> kExtensionMagic = {'C', 'T', 'X', '1'};
-    static constexpr float kFarAway = 1.0e6f;
+    // The cabinet is about 10 units wide and deep; anything farther out has left it.
+    static constexpr float kCabinetReach = 50.0f;
+    static constexpr std::array<size_t, KindCount> kMaxRecords = {5000, 500, 500};
 
     // Writes one record of a kind: index i of count, the writer positioned at its start.
     using RecordWriter = std::function<void(engine::BinaryWriter&, size_t i)>;
@@ -65,6 +72,8 @@ public:
         std::array<std::vector<size_t>, KindCount> records;
         // Records left out because they describe no object.
         size_t dropped = 0;
+        // Records left out because their kind already had kMaxRecords.
+        size_t overCap = 0;
         bool extension = false;
         // Bytes after the last record that are neither zero padding nor an extension.
         bool strayBytes = false;

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "definitions/GameDefine.h"
+#include "definitions/PlayStats.h"
 #include "effects/SoundManager.h"
 #include "field/GameManager.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/storage/PrefStore.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ void PlaySound(const char* name) {
     }
 }
 
+// Counters saturate instead of overflowing: a damaged save or a long, lucky run stops at the
+// top of the range.
+int Coins(int value, int64_t add) {
+    return ProfileKeys::AddClamped(value, add, -ProfileKeys::kMaxCurrency,
+                                   ProfileKeys::kMaxCurrency);
+}
+
+int Count(int value, int64_t add) {
+    return ProfileKeys::AddClamped(value, add, -ProfileKeys::kMaxCount, ProfileKeys::kMaxCount);
+}
+
 }  // namespace
 
 UserInfo::UserInfo() : m_alive(std::make_shared<UserInfo*>(this)) {
@@ -43,6 +56,8 @@ UserInfo::UserInfo() : m_alive(std::make_shared<UserInfo*>(this)) {
     Cash = GameDefine::firstgivecash;
     shotcoinmax = GameDefine::shotcoin_def;
     Manager = this;
+    // Every stored value is checked before anything reads it.
+    ProfileKeys::Check(Prefs());
     ReadOptions();
     Load();
     ReadDoubleChance();
@@ -119,7 +134,8 @@ int UserInfo::GetMonsterMax() const {
 }
 
 bool UserInfo::AddExp(float addexp) {
-    m_exp = m_exp + (m_ability[ToInt(eMonsterAbility::BonusExp)] + addexp);
+    m_exp = std::min(m_exp + (m_ability[ToInt(eMonsterAbility::BonusExp)] + addexp),
+                     ProfileKeys::kMaxExp);
     const float p = m_exp * m_nextexp;
     Experience = std::min(p, 1.0f);
     return p > 1.0f;
@@ -127,7 +143,8 @@ bool UserInfo::AddExp(float addexp) {
 
 int UserInfo::LevelUp() {
     const int old = m_level;
-    m_level = old + 1;
+    m_level = ProfileKeys::AddClamped(old, 1, 1, ProfileKeys::kMaxLevel);
+    PlayStats::Get().LevelUp(m_level, m_exp, m_nextexp > 0.0f ? 1.0f / m_nextexp : 0.0f);
     CanMonsterLevel = GetMonsterMax();
     m_exp = 0.0f;
     Experience = 0.0f;
@@ -138,21 +155,22 @@ int UserInfo::LevelUp() {
 }
 
 void UserInfo::AddCoin(int addcoin) {
-    CoinNum += addcoin;
+    CoinNum = Coins(CoinNum, addcoin);
     Prefs().SetInt("c", CoinNum);
 }
 
 void UserInfo::AddCash(int addcash) {
-    Cash += addcash;
+    Cash = Coins(Cash, addcash);
     Prefs().SetInt("g", Cash);
 }
 
 void UserInfo::BuyCoinByCash(int usecash, int addcoin) {
-    Cash -= usecash;
-    CoinNum += addcoin;
+    Cash = Coins(Cash, -int64_t{usecash});
+    CoinNum = Coins(CoinNum, addcoin);
     if (bTimeDC) {
-        CoinNum += addcoin;
+        CoinNum = Coins(CoinNum, addcoin);
     }
+    PlayStats::Get().ItemBought(-1, bTimeDC ? 2 * addcoin : addcoin);
     Prefs().SetInt("c", CoinNum);
     Prefs().SetInt("g", Cash);
 }
@@ -161,15 +179,18 @@ void UserInfo::BuyItemByCash(int usecash, int itemidx, int itemcount) {
     if (!InRange(itemidx, kItems + 1, "item row")) {
         return;
     }
-    Cash -= usecash;
+    Cash = Coins(Cash, -int64_t{usecash});
     Prefs().SetInt("g", Cash);
     if (itemidx == 0) {
         for (int n = 0; n < kItems; ++n) {
-            m_item_itm[static_cast<size_t>(n)] += itemcount;
+            PlayStats::Get().ItemBought(n, itemcount);
+            m_item_itm[static_cast<size_t>(n)] =
+                Count(m_item_itm[static_cast<size_t>(n)], itemcount);
             Prefs().SetInt(Key('i', n), m_item_itm[static_cast<size_t>(n)]);
         }
         return;
     }
+    PlayStats::Get().ItemBought(itemidx - 1, itemcount);
     AddGameItem(itemidx - 1, itemcount);
 }
 
@@ -177,8 +198,9 @@ void UserInfo::BuyItemByCoin(int usecoin, int itemidx, int itemcount) {
     if (!InRange(itemidx, kItems, "item")) {
         return;
     }
-    CoinNum -= usecoin;
+    CoinNum = Coins(CoinNum, -int64_t{usecoin});
     Prefs().SetInt("c", CoinNum);
+    PlayStats::Get().ItemBought(itemidx, itemcount, usecoin);
     AddGameItem(itemidx, itemcount);
 }
 
@@ -186,7 +208,7 @@ void UserInfo::AddGameItem(int index, int count) {
     if (!InRange(index, kItems, "item")) {
         return;
     }
-    m_item_itm[static_cast<size_t>(index)] += count;
+    m_item_itm[static_cast<size_t>(index)] = Count(m_item_itm[static_cast<size_t>(index)], count);
     Prefs().SetInt(Key('i', index), m_item_itm[static_cast<size_t>(index)]);
 }
 
@@ -200,6 +222,7 @@ bool UserInfo::UseGameItem(int itemidx) {
     }
     --count;
     Prefs().SetInt(Key('i', itemidx), count);
+    PlayStats::Get().ItemUsed(itemidx);
     return true;
 }
 
@@ -208,16 +231,17 @@ void UserInfo::AddFigure(int index, bool bBoss) {
         return;
     }
     const size_t i = static_cast<size_t>(index);
+    PlayStats::Get().FigureGot(index, bBoss);
     const bool signedIn = engine::GameService::Get().IsSignedIn();
     if (bBoss) {
-        ++m_item_boss[i];
+        m_item_boss[i] = Count(m_item_boss[i], 1);
         Prefs().SetInt(Key('b', index), m_item_boss[i]);
         PlaySound("getboss");
         if (signedIn && aBossFigure == 0) {
             ReportFigureAchievement("Achieve6Id", &UserInfo::aBossFigure, "Achieve6", 2);
         }
     } else {
-        ++m_item_mon[i];
+        m_item_mon[i] = Count(m_item_mon[i], 1);
         Prefs().SetInt(Key('m', index), m_item_mon[i]);
         PlaySound("getfigure");
         if (signedIn) {
@@ -332,28 +356,29 @@ bool UserInfo::AddJackPot(bool bFull) {
 }
 
 void UserInfo::SetJackPotGift(eLotteSlot selectslot) {
+    PlayStats::Get().Jackpot(ToInt(selectslot));
     JackPotPoint = 0.0f;
     switch (selectslot) {
         case eLotteSlot::GetCoin_10:
-            CoinNum += 10;
+            CoinNum = Coins(CoinNum, 10);
             break;
         case eLotteSlot::GetCoin_20:
-            CoinNum += 20;
+            CoinNum = Coins(CoinNum, 20);
             break;
         case eLotteSlot::GetCoin_50:
-            CoinNum += 50;
+            CoinNum = Coins(CoinNum, 50);
             break;
         case eLotteSlot::GetCoin_100:
-            CoinNum += 100;
+            CoinNum = Coins(CoinNum, 100);
             break;
         case eLotteSlot::GetCoin_200:
-            CoinNum += 200;
+            CoinNum = Coins(CoinNum, 200);
             break;
         case eLotteSlot::GetCoin_300:
-            CoinNum += 300;
+            CoinNum = Coins(CoinNum, 300);
             break;
         case eLotteSlot::GetCoin_400:
-            CoinNum += 400;
+            CoinNum = Coins(CoinNum, 400);
             break;
         case eLotteSlot::DropCoin_20:
         case eLotteSlot::DropCoin_30:
@@ -362,25 +387,30 @@ void UserInfo::SetJackPotGift(eLotteSlot selectslot) {
             // Paid out on the field by the jackpot event.
             return;
         case eLotteSlot::ItemWall:
-            ++m_item_itm[ToInt(eGameItem::Wall)];
+            m_item_itm[ToInt(eGameItem::Wall)] = Count(m_item_itm[ToInt(eGameItem::Wall)], 1);
             break;
         case eLotteSlot::ItemDoubleShot:
-            ++m_item_itm[ToInt(eGameItem::DoubleShot)];
+            m_item_itm[ToInt(eGameItem::DoubleShot)] =
+                Count(m_item_itm[ToInt(eGameItem::DoubleShot)], 1);
             break;
         case eLotteSlot::ItemMultiShot:
-            ++m_item_itm[ToInt(eGameItem::MultiShot)];
+            m_item_itm[ToInt(eGameItem::MultiShot)] =
+                Count(m_item_itm[ToInt(eGameItem::MultiShot)], 1);
             break;
         case eLotteSlot::ItemIce:
-            ++m_item_itm[ToInt(eGameItem::Ice)];
+            m_item_itm[ToInt(eGameItem::Ice)] = Count(m_item_itm[ToInt(eGameItem::Ice)], 1);
             break;
         case eLotteSlot::ItemUnlimitedShot:
-            ++m_item_itm[ToInt(eGameItem::Unlimited)];
+            m_item_itm[ToInt(eGameItem::Unlimited)] =
+                Count(m_item_itm[ToInt(eGameItem::Unlimited)], 1);
             break;
         case eLotteSlot::ItemDoubleCoin:
-            ++m_item_itm[ToInt(eGameItem::DoubleCoin)];
+            m_item_itm[ToInt(eGameItem::DoubleCoin)] =
+                Count(m_item_itm[ToInt(eGameItem::DoubleCoin)], 1);
             break;
         case eLotteSlot::RandomCollection:
-            ++m_item_itm[ToInt(eGameItem::RandomItem)];
+            m_item_itm[ToInt(eGameItem::RandomItem)] =
+                Count(m_item_itm[ToInt(eGameItem::RandomItem)], 1);
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Clock.h"
 #include "profile/ProfileDates.h"
+#include "profile/ProfileKeys.h"
 #include "profile/ProfileNumbers.h"
 #include "profile/UserInfo.h"
 
@@ -87,7 +88,7 @@ void UserInfo::Load() {
     aBossFigure = Prefs().GetInt("Achieve6");
     aAllFigure = Prefs().GetInt("Achieve7");
     CanMonsterLevel = GetMonsterMax();
-    ++m_playcount;
+    m_playcount = ProfileKeys::AddClamped(m_playcount, 1, 0, ProfileKeys::kMaxCurrency);
     m_nextexp = 1.0f / static_cast<float>(5 * m_level + 25);
     Experience = std::min(m_exp * m_nextexp, 1.0f);
 }
@@ -156,7 +157,14 @@ void UserInfo::ReadDoubleChance() {
     }
     if (*end > m_startgametime) {
         bTimeDC = true;
-        fTimeDC = static_cast<float>(end->SecondsSince(m_startgametime));
+        double seconds = end->SecondsSince(m_startgametime);
+        if (!(seconds <= ProfileKeys::kMaxDoubleChanceSeconds)) {
+            std::fprintf(stderr,
+                         "profile: stored \"dc\" = '%s' ends %.0f s from now; using %.0f s\n",
+                         stored.c_str(), seconds, ProfileKeys::kMaxDoubleChanceSeconds);
+            seconds = ProfileKeys::kMaxDoubleChanceSeconds;
+        }
+        fTimeDC = static_cast<float>(seconds);
     }
 }
 

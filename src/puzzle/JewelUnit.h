@@ -57,5 +57,11 @@ private:
     void startMove(const glm::vec3& target, float now);
     void setSize(float size);
 
+    // Shows only the part of the slide inside the machine's frame: a jewel outside the frame
+    // is hidden, one crossing its edge shows with the share of it that is inside.
+    void clipToFrame();
     bool m_bBound = false;
+    float m_cliptop = 1e9f;  // local y of the frame's top and bottom edges
+    float m_clipbottom = -1e9f;
+    bool m_bShown = false;  // dealt and not hidden since
 };

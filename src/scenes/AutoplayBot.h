@@ -1,9 +1,16 @@
 #pragma once
 // The --autoplay player: plays the game scene as a person would, through the real input path.
-// It holds a finger on the cabinet's touch area for a few seconds at a time, sliding along x,
-// lifts it now and then, rests while the coins are out, now and then opens the owned-item list
-// and taps an item it owns, presses back once in a while and declines the question, sends the
-// game to the background now and then, and answers every window by tapping its buttons.
+//
+// Two kinds of player (--bot):
+// - good: picks the monster (or the boss) it means to hit and keeps its finger on the point
+//   that sends a shot to where the target will be when the shot arrives; lifts the finger
+//   while no heart is left; uses items when they help (the shot items against a boss, walls,
+//   ice and double coin on a full field, the figure and jackpot items at once); buys coins in
+//   the shop when it runs out and can pay for them.
+// - casual: taps in bursts of a few shots, roughly towards a monster, with pauses between
+//   the bursts, and now and then uses an item it owns.
+// Both now and then press back and decline the question, send the game to the background,
+// and answer every window by tapping its buttons.
 //
 // Everything it touches it finds on screen: scene points are projected with the camera that
 // draws them, so a layout change moves its fingers with it. It reads the scene and never
@@ -14,8 +21,12 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/input/BotInputBackend.h"
+#include "scenes/AutoplayAim.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +37,8 @@ class SceneGameWithPuzzle;
 
 class AutoplayBot : public engine::BotBrain {
 public:
+    enum class Profile { Good, Casual };
+
     // How often the occasional actions come, as [least, most] seconds of real time between
     // two of them (the first comes after one such wait).
     struct Pace {
@@ -34,9 +47,14 @@ public:
         double awayMin = 180.0, awayMax = 420.0;
     };
 
-    explicit AutoplayBot(uint64_t seed);
-    AutoplayBot(uint64_t seed, Pace pace);
+    explicit AutoplayBot(uint64_t seed, Profile profile = Profile::Good);
+    AutoplayBot(uint64_t seed, Pace pace, Profile profile = Profile::Good);
     void Think(engine::BotHands& hands, engine::AppEvents& events) override;
+
+    static Profile ProfileNamed(std::string_view name);
+
+    // What the good player aims at now (for tests): its target on the rail, if any.
+    std::optional<AutoplayAim::Target> CurrentTarget() const { return m_target; }
 
     // Where an object is on the screen, by the camera that draws its layer (or the given
     // one); nullopt when it is off screen or behind the camera.
@@ -50,6 +68,7 @@ public:
 
 private:
     enum class ItemStep { None, ListOpening, ItemTapped };
+    enum class ShopStep { None, Opening, PackTapped, Confirmed, Closing };
 
     bool continueTap(engine::BotHands& hands);
     void startTap(engine::BotHands& hands, glm::vec2 at);
@@ -58,10 +77,15 @@ private:
     // On the start-up and title screens: confirm the language, start the game.
     bool throughFrontEnd(engine::BotHands& hands);
     bool backgroundTrip(engine::AppEvents& events);
-    bool useItem(engine::BotHands& hands, SceneGameWithPuzzle& scene);
-    void play(engine::BotHands& hands, SceneGameWithPuzzle& scene);
+    bool useItem(engine::BotHands& hands);
+    int chooseItem();
+    bool buyCoins(engine::BotHands& hands);
+    void playGood(engine::BotHands& hands, SceneGameWithPuzzle& scene);
+    void playCasual(engine::BotHands& hands, SceneGameWithPuzzle& scene);
+    std::optional<AutoplayAim::Target> pickTarget(const AutoplayAim& aim, bool& boss);
     double Uniform(double lo, double hi);
 
+    Profile m_profile;
     Pace m_pace;
     std::mt19937_64 m_rng;
     double m_now = 0.0;
@@ -70,20 +94,31 @@ private:
     int m_tapFrames = 0;
     glm::vec2 m_tapAt{0.0f};
 
-    // Playing: hold for a while, rest for a while; the finger slides towards a new x now and
-    // then (u runs -1..1 across the touch area).
-    bool m_holding = false;
-    double m_phaseEnd = 0.0;
-    float m_u = 0.0f;
-    float m_targetU = 0.0f;
-    double m_nextAim = 0.0;
+    // Good play: the target it follows (a rail slot, or the boss) and what it saw of it.
+    std::optional<AutoplayAim::Target> m_target;
+    int m_targetSlot = -1;
+    engine::Handle<engine::GameObject> m_boss;
+    double m_nextBossLook = 0.0;
+    double m_waitCoinsUntil = 0.0;
+    double m_wallUntil = 0.0;
+    double m_iceUntil = 0.0;
+
+    // Casual play: taps left in this burst, and when the next tap or burst comes.
+    int m_burstLeft = 0;
+    double m_nextTap = 0.0;
+    float m_burstX = 0.0f;
 
     double m_answerAt = -1.0;
     double m_frontEndAt = -1.0;
+    double m_nextButtonLook = 0.0;
+    std::vector<std::pair<int, engine::Handle<engine::UIControl>>> m_buttons;  // by rank
     double m_nextItem = 0.0;
     ItemStep m_itemStep = ItemStep::None;
     int m_item = 0;
     double m_itemStepAt = 0.0;
+    ShopStep m_shopStep = ShopStep::None;
+    double m_shopStepAt = 0.0;
+    double m_nextShop = 0.0;
     double m_nextBack = 0.0;
     double m_nextBackground = 0.0;
     double m_resumeAt = -1.0;

@@ -14,7 +14,6 @@ bool AutoplayBot::throughFrontEnd(engine::BotHands& hands) {
         return false;
     }
     hands.held = false;
-    m_holding = false;
     engine::UIControl* control = FindControl(button);
     if (!control) {
         return true;  // not on screen yet

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "definitions/PlayStats.h"
 #include "effects/SoundManager.h"
 #include "platform/app/EngineSystem.h"
 #include "profile/UserInfo.h"
@@ -14,6 +15,8 @@ struct Seen {
     uint64_t refills = 0;
     uint64_t falls = 0;
     uint64_t results = 0;
+    int64_t bought = 0;
+    int64_t spent = 0;
 };
 
 CoinLedger::Totals g_totals;
@@ -29,6 +32,8 @@ Seen Look() {
         s.falls = sound->PlayRequests("fallfront");
         s.results = sound->PlayRequests("jackpotresult");
     }
+    s.bought = PlayStats::Get().Current().coinsBought;
+    s.spent = PlayStats::Get().Current().coinsSpentOnItems;
     return s;
 }
 
@@ -67,9 +72,13 @@ void CoinLedger::Observe() {
     const int64_t shots = since(now.shots, g_last.shots);
     const int64_t refills = since(now.refills, g_last.refills);
     const int64_t change = now.coins - g_last.coins;
-    int64_t rest = change + shots - refills;
+    const int64_t bought = now.bought - g_last.bought;
+    const int64_t spent = now.spent - g_last.spent;
+    int64_t rest = change + shots - refills - bought + spent;
     g_totals.shots += shots;
     g_totals.regenerated += refills;
+    g_totals.bought += bought;
+    g_totals.spent += spent;
     if (rest > 0 && since(now.results, g_last.results) > 0) {
         g_totals.gifts += rest;
         rest = 0;
@@ -96,11 +105,14 @@ std::string CoinLedger::ToJson() {
         {"paid", t.paid},
         {"regenerated", t.regenerated},
         {"gifts", t.gifts},
+        {"bought", t.bought},
+        {"spent_on_items", t.spent},
         {"shots", t.shots},
         {"unexplained", t.unexplained},
         {"unexplained_frames", t.unexplainedFrames},
         {"end", t.end},
-        {"balanced", t.start + t.paid + t.regenerated + t.gifts - t.shots == t.end},
+        {"balanced",
+         t.start + t.paid + t.regenerated + t.gifts + t.bought - t.shots - t.spent == t.end},
     };
     return out.dump();
 }

@@ -6,9 +6,12 @@
 // payout, a rise with the jackpot's result ("jackpotresult") is a gift. Whatever none of these
 // explains is counted as unexplained: a coin created or lost by a fault.
 //
-// start + paid + regenerated + gifts + unexplained - shots == end always holds; a sound game
-// keeps unexplained at 0. Observed once per frame at the end of the frame, from the first
-// frame in which a profile exists, for the running engine. Main thread only.
+// Coins bought in the shop and coins paid for items there come from the play counts
+// (PlayStats), which the profile's buy operations keep.
+//
+// start + paid + regenerated + gifts + bought + unexplained - shots - spent == end always
+// holds; a sound game keeps unexplained at 0. Observed once per frame at the end of the frame, from
+// the first frame in which a profile exists, for the running engine. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +23,8 @@ public:
         int64_t paid = 0;
         int64_t regenerated = 0;
         int64_t gifts = 0;
+        int64_t bought = 0;  // coin packs from the shop
+        int64_t spent = 0;   // coins paid for items in the shop
         int64_t shots = 0;
         int64_t unexplained = 0;
         int64_t end = 0;

@@ -49,6 +49,7 @@ nlohmann::json Profile() {
         {"coins", u->CoinNum},
         {"crystals", u->Cash},
         {"jackpot_gauge", u->JackPotPoint},
+        {"offline_coins", u->TodayChargeCoin},
         {"items", List(u->m_item_itm)},
         {"figures", List(u->m_item_mon)},
         {"boss_figures", List(u->m_item_boss)},

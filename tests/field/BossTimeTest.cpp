@@ -92,7 +92,7 @@ TEST_F(BossTimeTest, LevelThreeBossTimeRunsItsWholeSequence) {
     EXPECT_EQ(boss->m_status, Status::eBossStatus_Idle);
     EXPECT_EQ(PlayingClip(g), "idle");
     Seconds(0.6f);
-    EXPECT_NEAR(banner->GetTransform().Position().y, 85.0f, 1e-3f);
+    EXPECT_NEAR(banner->GetTransform().Position().y, 120.0f, 1e-3f);
 
     Seconds(1.5f);  // idle for 2 s, then it walks
     ASSERT_NE(Boss(), nullptr);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "definitions/GameUtility.h"
 #include "field/SnapshotFixture.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "profile/FieldSnapshotFormat.h"
 
 namespace {
 
@@ -258,6 +260,43 @@ TEST_F(FieldSnapshot, MoreThan255OfAKindAreAllKept) {
     EXPECT_EQ(ItemsOnField().size(), 256u);
     EXPECT_EQ(FiguresOnField().size(), 1u);
     EXPECT_EQ(SavedBytes(), saved);
+}
+
+// A snapshot far larger than any field is read in bounded memory: the first kMaxRecords of a
+// kind are kept, the rest only counted; a coin outside the cabinet is left out.
+TEST(FieldSnapshotCaps, AHugeSnapshotKeepsWhatTheFieldHolds) {
+    using Format = FieldSnapshotFormat;
+    using Bytes = std::vector<uint8_t>;
+    const size_t total = 300000;
+    Bytes coin(25, 0);
+    const float pose[6] = {1.0f, 0.2f, 2.0f, 0.0f, 0.0f, 0.0f};
+    std::memcpy(coin.data() + 1, pose, sizeof pose);
+    Bytes far = coin;
+    const float outside = Format::kCabinetReach + 10.0f;
+    std::memcpy(far.data() + 1, &outside, sizeof outside);
+    Bytes bytes;
+    bytes.reserve(total * 25 + 64);
+    bytes.push_back(255);
+    bytes.insert(bytes.end(), far.begin(), far.end());
+    for (size_t i = 1; i < 255; ++i) {
+        bytes.insert(bytes.end(), coin.begin(), coin.end());
+    }
+    bytes.insert(bytes.end(), {0, 0, 'C', 'T', 'X', '1'});
+    const uint32_t more = total - 255;
+    for (int b = 0; b < 4; ++b) {
+        bytes.push_back(static_cast<uint8_t>(more >> (8 * b)));
+    }
+    for (size_t i = 0; i < more; ++i) {
+        bytes.insert(bytes.end(), coin.begin(), coin.end());
+    }
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+    std::string why;
+    const auto layout = Format::Scan(bytes, why);
+    ASSERT_TRUE(layout) << why;
+    EXPECT_EQ(layout->records[Format::Coin].size(), Format::kMaxRecords[Format::Coin]);
+    EXPECT_EQ(layout->dropped, 1u);
+    EXPECT_EQ(layout->overCap, total - 1 - Format::kMaxRecords[Format::Coin]);
+    EXPECT_FALSE(layout->strayBytes);
 }
 
 }  // namespace

@@ -55,7 +55,12 @@ TEST_F(MonsterTest, HitFlashesTheBodyAndPlaysHitOnlyWhenReady) {
     auto* body = mon->m_hitObject.Get()->GetComponent<engine::MeshRenderer>();
     const auto own = body->SharedMaterial();
     mon->OnHit();
-    EXPECT_EQ(body->SharedMaterial(), GM().m_hitmaterial);
+    // The flash keeps the body's own picture, tinted by the hit material.
+    const auto flash = body->SharedMaterial();
+    EXPECT_NE(flash, own);
+    EXPECT_EQ(flash->GetTexture(), own->GetTexture());
+    EXPECT_EQ(glm::vec3(flash->Color()),
+              glm::vec3(own->Color()) * glm::vec3(GM().m_hitmaterial->Color()));
     EXPECT_EQ(PlayingClip(mon->GetGameObject()), "hit");
     Seconds(0.15f);
     EXPECT_EQ(body->SharedMaterial(), own);

@@ -178,3 +178,20 @@ TEST_F(Shooting, ShotsAreReusedOnceTheyHaveEnded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shooting, AShotKnockedOffTheFieldEndsAsAMissAndComesBack) {
+    // A coin falling through its path can turn a shot away from every trigger; it must not
+    // fly on for ever, keeping its place in the pool.
+    Shoot(0.0f);
+    ASSERT_EQ(ShotsInFlight().size(), 1u);
+    ShotObject* shot = ShotsInFlight().front();
+    shot->GetGameObject()->GetComponent<engine::RigidBody>()->SetVelocity({0.0f, 5.0f, 25.0f});
+    RunFor(3.0f);
+    EXPECT_TRUE(ShotsInFlight().empty());
+    Shoot(0.0f);
+    EXPECT_EQ(m_Gm->m_shotlist.size(), 1u);
+}
+
+}  // namespace

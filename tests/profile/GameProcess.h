@@ -63,6 +63,14 @@ public:
         return Wait();
     }
 
+    // Sends `signal` and waits for the end; the wait status.
+    int Signal(int signal) {
+        if (m_Pid > 0 && !m_Reaped) {
+            ::kill(m_Pid, signal);
+        }
+        return Wait();
+    }
+
     // Runs to the end; true when it exited with status 0.
     static bool Run(const std::vector<std::string>& args, const std::filesystem::path& log) {
         GameProcess p(args, log);

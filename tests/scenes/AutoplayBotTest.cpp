@@ -12,7 +12,8 @@ namespace {
 
 class AutoplayBotTest : public GameSceneFixture {
 protected:
-    void UseBot() {
+    // The casual player takes an item from the list at the pace's times.
+    void UseBot(AutoplayBot::Profile profile = AutoplayBot::Profile::Casual) {
         AutoplayBot::Pace pace;
         pace.itemMin = 2.0;
         pace.itemMax = 3.0;
@@ -20,8 +21,8 @@ protected:
         pace.backMax = 5.0;
         pace.awayMin = 7.0;
         pace.awayMax = 8.0;
-        GetEngine().SetInput(
-            std::make_unique<BotInputBackend>(std::make_unique<AutoplayBot>(1, pace), nullptr));
+        GetEngine().SetInput(std::make_unique<BotInputBackend>(
+            std::make_unique<AutoplayBot>(1, pace, profile), nullptr));
     }
 };
 

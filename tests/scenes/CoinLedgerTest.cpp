@@ -34,4 +34,18 @@ TEST_F(CoinLedgerTest, AutoplayBalancesAndACoinFromNowhereIsCaught) {
     EXPECT_EQ(CoinLedger::Current().unexplainedFrames, 1);
 }
 
+TEST_F(CoinLedgerTest, ShopPurchasesAreInTheAccount) {
+    User().Cash = 100;
+    CoinLedger::Reset();
+    Frames(1);
+    User().BuyCoinByCash(10, 200);   // a coin pack
+    User().BuyItemByCoin(50, 1, 2);  // two walls for coins
+    Frames(1);
+    const CoinLedger::Totals& t = CoinLedger::Current();
+    EXPECT_EQ(t.unexplained, 0);
+    EXPECT_EQ(t.bought, 200);
+    EXPECT_EQ(t.spent, 50);
+    EXPECT_EQ(t.start + t.paid + t.regenerated + t.gifts + t.bought - t.shots - t.spent, t.end);
+}
+
 }  // namespace

@@ -25,10 +25,12 @@ TEST(FirstRun, TheScriptedFirstRunEndsByItselfAndASecondStartOpensTheTitleAtOnce
     EXPECT_EQ(a["frontend"]["scene"], "SceneEnd");
     EXPECT_EQ(a["frontend"]["lang"], 1);
     EXPECT_EQ(a["frontend"]["language"], "ko");
+    EXPECT_EQ(a["frontend"]["tutorial"], true) << a["frontend"].dump();
     {
         auto store = engine::PrefStore::OpenInFolder(data);
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->GetInt("lang", -1), 1);
+        EXPECT_EQ(store->GetInt("tutorial", 0), 1) << "the tutorial was played to its end";
         // Leaving the game for the title saved the profile and the field.
         EXPECT_TRUE(store->HasKey("l"));
         EXPECT_TRUE(store->HasKey("ct"));

@@ -11,6 +11,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import effects_content  # noqa: E402
 import field  # noqa: E402
 import jackpot  # noqa: E402
 import jsonfmt  # noqa: E402
@@ -84,10 +85,11 @@ def scene():
         sound_names.music("bgm"),
         sound_names.music("bossbgm"),
         node("GameManager", comps=s.get("gamemanager", [])),
+        *effects_content.effect_group(),
         # Last, so every other object has been created when the game starts.
         node("SceneGame", comps=s.get("controller", [])),
     ]
-    return {"objects": roots}
+    return {"objects": effects_content.decorate(roots)}
 
 
 def prefabs():
@@ -105,7 +107,7 @@ def main():
     jsonfmt.write(ASSETS / "scenes" / "SceneGame.json", scene())
     for name, p in prefabs().items():
         jsonfmt.write(ASSETS / "prefabs" / f"{name}.json", p)
-    materials = {**looks.render_materials(), **jackpot.materials(),
+    materials = {**looks.render_materials(), **jackpot.materials(), **effects_content.materials(),
                  **looks.friction_materials()}
     for name, m in materials.items():
         jsonfmt.write(ASSETS / "materials" / f"{name}.json", m)

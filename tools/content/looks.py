@@ -38,7 +38,8 @@ def render_materials():
     m = {"coin_def": lit("coin/coin_def", COIN_DEF)}
     for name in COIN_LOOKS:
         m[name] = lit(f"coin/{name}")
-    m["monhit"] = {"color": rgba((1.0, 0.35, 0.35))}
+    # A multiplier of the monster's own look while it flashes: brighter and warmer.
+    m["monhit"] = {"color": rgba((2.3, 1.55, 1.45))}
     m["house_bottom"] = lit("house/bottom")
     m["house_rail"] = lit("house/rail", scale=[8, 1])
     m["house_pusher"] = lit("house/pusher")
@@ -103,19 +104,18 @@ def house_clips():
 
 def monster_clips():
     """Rotation of the monster's root only: its position belongs to the rail walk and its scale
-    to the boss, so every kind shares these clips."""
-    def rot(keys):
-        return [curve("rotation", keys)]
+    to the boss, so every kind shares these clips. The motion is the models' own animation
+    (tools/content/models/build_all.py puts the same clips in every animal's file); name, length,
+    wrap and events stay here."""
+    def model_clip(name, length, wrap):
+        return {"name": name, "length": float(length), "wrap": wrap,
+                "model": "models/panda", "animation": name, "root": "Panda"}
 
     return {
-        "monster/idle": clip("idle", 1.6, "loop", rot([
-            [0.0, 0, 0, 0], [0.4, 0, 0, 4], [1.2, 0, 0, -4], [1.6, 0, 0, 0]])),
-        "monster/walk": clip("walk", 0.8, "loop", rot([
-            [0.0, 0, 0, 0], [0.2, 0, 0, 9], [0.6, 0, 0, -9], [0.8, 0, 0, 0]])),
-        "monster/hit": clip("hit", 0.4, "once", rot([
-            [0.0, 0, 0, 0], [0.12, -22, 0, 0], [0.4, 0, 0, 0]])),
-        "monster/die": clip("die", 0.7, "once", rot([
-            [0.0, 0, 0, 0], [0.15, -15, 0, 6], [0.7, -90, 0, 0]])),
+        "monster/idle": model_clip("idle", 1.6, "loop"),
+        "monster/walk": model_clip("walk", 0.8, "loop"),
+        "monster/hit": model_clip("hit", 0.4, "once"),
+        "monster/die": model_clip("die", 0.7, "once"),
     }
 
 

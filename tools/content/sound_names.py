@@ -1,5 +1,5 @@
 """The game's effect sounds, one object each below "/z_list" named as the game plays it, and
-the two music objects. Each sound object's clip is assets/sounds/<name>.wav."""
+the two music objects. Each sound object's clip is assets/sounds/<name>.wav (music: .ogg)."""
 
 from nodes import comp, node
 

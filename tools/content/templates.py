@@ -69,23 +69,35 @@ def monster_prefab():
         comp("Animation", clip="clips/monster/idle",
              clips=["clips/monster/walk", "clips/monster/hit", "clips/monster/die"],
              playAutomatically=False),
-    ], children=monster_parts(*MONSTERS[0][1:2], "Materials/mon_panda"))
+    ], children=monster_parts(*MONSTERS[0][1:2], MONSTERS[0][0]))
 
 
-def monster_parts(size, material):
+# The models (tools/content/models/) draw with their own material: no material path. The
+# crown comes from one file for every monster. The rail's hats stay the built-in disc: as a
+# plain cylinder they join the field's other cylinders in one draw, where a model hat would be
+# a draw of its own past the game scene's budget; figures wear the model's top hat.
+HAT = "models/headwear#hat"
+CROWN = "models/headwear#crown"
+
+
+def body_mesh(kind):
+    return f"models/{kind}#body"
+
+
+def monster_parts(size, kind):
     top = L.MONSTER_BODY_BOTTOM + size[1]
     return [
         node("body", pos=(0, L.MONSTER_BODY_BOTTOM + size[1] / 2, 0), scale=size,
-             comps=[renderer("box", material), box_collider(trigger=True)]),
+             comps=[renderer(body_mesh(kind), ""), box_collider(trigger=True)]),
         node("crown", pos=(0, top, 0), scale=(0.8, 0.6, 0.8),
-             comps=[renderer("cone", "Materials/crown")]),
+             comps=[renderer(CROWN, "")]),
         node("hat", pos=(0, top + 0.12, 0), scale=(1.0, 0.12, 1.0),
              comps=[renderer("cylinder", "Materials/hat")]),
     ]
 
 
-def monster_overrides(size, material):
-    parts = monster_parts(size, material)
+def monster_overrides(size, kind):
+    parts = monster_parts(size, kind)
     return {p["name"]: {k: v for k, v in p.items() if k in ("position", "scale", "components")}
             for p in parts}
 
@@ -94,7 +106,7 @@ def monsters(script_comps=()):
     out = []
     for i, (name, size, _) in enumerate(MONSTERS):
         n = node(f"mon_{i}", prefab="monster", pos=park(2 + i),
-                 overrides=monster_overrides(size, f"Materials/mon_{name}"))
+                 overrides=monster_overrides(size, name))
         if script_comps:
             n["components"] = list(script_comps)
         out.append(n)
@@ -111,11 +123,11 @@ def figure_prefab():
         box_collider(size=FIGURE_SIZE, center=(0, sy / 2, 0)),
     ], children=[
         node("model", pos=(0, sy / 2, 0), scale=FIGURE_SIZE,
-             comps=[renderer("box", "Materials/mon_panda")]),
+             comps=[renderer(body_mesh(MONSTERS[0][0]), "")]),
         node("crown", pos=(0, sy, 0), scale=(0.5, 0.4, 0.5),
-             comps=[renderer("cone", "Materials/crown")]),
+             comps=[renderer(CROWN, "")]),
         node("hat", pos=(0, sy + 0.06, 0), scale=(0.6, 0.06, 0.6),
-             comps=[renderer("cylinder", "Materials/hat")]),
+             comps=[renderer(HAT, "")]),
     ])
 
 
@@ -123,7 +135,7 @@ def figures(script_comps=()):
     out = []
     for i, (name, _, _) in enumerate(MONSTERS):
         n = node(f"sm{i}", prefab="figure", pos=park(12 + i), overrides={
-            "model": {"components": [comp("MeshRenderer", material=f"Materials/mon_{name}")]}})
+            "model": {"components": [comp("MeshRenderer", mesh=body_mesh(name), material="")]}})
         if script_comps:
             n["components"] = list(script_comps)
         out.append(n)

@@ -1,10 +1,15 @@
-"""The menu's pictures, assets/textures/ui/figures.png (2048 x 256). Top row: the face of each
-monster kind in eMonsterIndex order, 128 x 128 at x = 128 * kind, and the common locked
+"""The menu's pictures, assets/textures/ui/figures.png (2048 x 256). Top row: the figure of each
+monster kind in eMonsterIndex order (rendered from its model by Blender's Cycles into
+models/figure_renders.png, see models/icons.py), 128 x 128 at x = 128 * kind, and the common locked
 picture at x = 1534 (its lower-left pixel is (1534, 127), where FigureIcon looks for it).
 Bottom row: the option toggles' on and off pictures."""
 
+import os
+
 import raster as R
 import tex_monsters
+
+RENDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "figure_renders.png")
 
 TEXTURE = "ui/figures"
 WIDTH, HEIGHT = 2048, 256
@@ -88,9 +93,11 @@ def option_icon(option, on):
 
 def texture():
     atlas = R.Canvas(WIDTH, HEIGHT, (0.0, 0.0, 0.0, 0.0))
-    faces = tex_monsters.textures()
+    renders = R.read_png(RENDERS)
     for i, kind in enumerate(KINDS):
-        atlas.blit(faces[kind], SIZE * i, 0)
+        cell = R.Canvas(SIZE, SIZE)
+        cell.blit(renders, -SIZE * i, 0)
+        atlas.blit(cell, SIZE * i, 0)
     atlas.blit(locked(), LOCKED_X, 0)
     for n, option in enumerate(OPTIONS):
         atlas.blit(option_icon(option, True), 256 * n, SIZE)

@@ -8,6 +8,7 @@ take touches (their touch box is their sprite), so a tap elsewhere on the panel 
 Sprites are flat colours of the plain texture "ui/white", or regions of the UI atlas
 (ui_atlas.py): hearts, icons, and white button, panel and bar shapes that the colour tints."""
 
+import effects_content
 import jackpot
 import strindex
 import puzzle
@@ -197,14 +198,8 @@ def play_panel(w):
         label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice], shadow=True),
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
         label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit"), shadow=True),
-        sprite("evt_bossmode", (0, -20), (80, 14), (0.6, 0.1, 0.1), active=False,
-               children=[sprite("frame", (0, 0, 0.1), (82, 16), GOLD),
-                         label("text", (0, 0, -0.1), "BOSS", 8, (1.0, 0.9, 0.3),
-                               str_id="BossBanner", box=(76, 12))]),
-        sprite("evt_levelup", (0, 20), (70, 14), (0.1, 0.4, 0.8), extra=[banner],
-               active=False, children=[sprite("frame", (0, 0, 0.1), (72, 16), GOLD),
-                                       label("text", (0, 0, -0.1), "LEVEL UP", 8,
-                                             str_id="LevelUpBanner", box=(66, 12))]),
+        effects_content.boss_banner(),
+        effects_content.levelup_banner(banner),
         # One-line messages: inside the design box's width, shadowed over the coins.
         label("t_msg", (0, -30), "", 4, extra=s("t_msg"), box=(100, 10), shadow=True),
         puzzle.result_line(s("puzzlehit")),

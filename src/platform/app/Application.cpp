@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/SceneManager.h"
@@ -14,10 +16,27 @@
 #include "platform/input/ScriptInputBackend.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/Resources.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 namespace {
+
+// The system clock, moved on: the game believes it was closed for longer than it was.
+class AheadClockSource : public ClockSource {
+public:
+    explicit AheadClockSource(double seconds)
+        : m_Start(Clock::Now().AddSeconds(seconds)), m_Since(std::chrono::steady_clock::now()) {}
+    DateTime Now() override {
+        const std::chrono::duration<double> run = std::chrono::steady_clock::now() - m_Since;
+        return m_Start.AddSeconds(run.count());
+    }
+
+private:
+    DateTime m_Start;
+    std::chrono::steady_clock::time_point m_Since;
+};
 
 size_t CountObjects() {
     size_t n = 0;
@@ -33,6 +52,21 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         return parsed.exitCode;
     }
     EngineConfig cfg = *parsed.config;
+    if (!cfg.assets.empty()) {
+        Resources::SetRoot(cfg.assets);
+    }
+    if (std::string why; !Resources::RootHasContent(why)) {
+        std::fprintf(stderr, "%s: no game content: %s (", info.name.c_str(), why.c_str());
+        if (cfg.assets.empty()) {
+            std::fprintf(stderr, "looked in");
+            for (const auto& folder : Resources::DefaultCandidates()) {
+                std::fprintf(stderr, " %s", folder.c_str());
+            }
+            std::fprintf(stderr, "; ");
+        }
+        std::fprintf(stderr, "give the content folder with --assets DIR)\n");
+        return 2;
+    }
     // Declared before the engine so that it outlives it: the renderer frees GL objects in the
     // window's context.
     std::unique_ptr<WindowBackend> window;
@@ -49,6 +83,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         }
     }
 
+    // After the window: it may have set handlers of its own.
+    QuitSignals::Install();
+
     std::optional<InputScript> script;
     if (!cfg.script.empty()) {
         std::string error;
@@ -59,6 +96,9 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         }
     }
 
+    if (cfg.awayMinutes > 0.0) {
+        Clock::Install(std::make_unique<AheadClockSource>(cfg.awayMinutes * 60.0));
+    }
     const auto folder = DataFolder::Prepare(cfg.dataDir);
     PrefStore::Install(folder ? PrefStore::OpenInFolder(*folder) : PrefStore::OpenInMemory());
 
@@ -101,10 +141,18 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
         });
         const std::string scene = cfg.scene.empty() ? info.firstScene : cfg.scene;
         if (!SceneManager::Get().LoadSceneNow(scene)) {
-            std::fprintf(stderr, "%s: scene '%s' could not be loaded; running an empty scene\n",
+            // The loader said what is wrong with which file; a game without its scene cannot
+            // stand, so it stops before the first frame.
+            std::fprintf(stderr, "%s: scene '%s' could not be loaded; stopping\n",
                          info.name.c_str(), scene.c_str());
+            PrefStore::Install(nullptr);
+            return 2;
         }
         rc = window ? window->Run(engine) : engine.Run();
+        if (cfg.headless) {
+            const std::string summary = engine.RunSummary();
+            std::fputs(summary.c_str(), stdout);
+        }
         std::printf(
             "%s: %lld frames, %.2f s of game time, %d physics steps, scene '%s', %zu objects\n",
             info.name.c_str(), static_cast<long long>(Time::FrameCount()), Time::GameTime(),

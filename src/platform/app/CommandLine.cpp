@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -49,6 +52,33 @@ bool ParseInsets(const std::string& text, std::array<int, 4>& out) {
     return true;
 }
 
+// A time in seconds: a finite number from `low` to `high`, said in plain decimals when not.
+CLI::Validator TimeRange(double low, double high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) {
+                return "'" + text + "' is not a finite number of seconds";
+            }
+            if (v < low || v > high) {
+                std::ostringstream range;
+                range << "'" << text << "' is outside " << low << " to " << high << " seconds";
+                return range.str();
+            }
+            return {};
+        },
+        "SECONDS");
+}
+
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "an empty folder name is not a folder" : "";
+        },
+        "DIR");
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -62,12 +92,25 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", cfg.headless, "run without a window or sound (fixed frame step)");
     // 0 runs one frame: the game starts on what is saved and quits, as a state check.
     app.add_option("--seconds", seconds, "game seconds to play, then quit with the quit-time saves")
-        ->check(CLI::NonNegativeNumber);
+        ->check(TimeRange(0.0, 1.0e9));
     app.add_flag("--autoplay", cfg.autoplay, "let a bot play like a person");
+    app.add_option("--bot", cfg.bot, "how the --autoplay bot plays: good or casual")
+        ->check(CLI::IsMember({"good", "casual"}));
+    std::string trace;
+    app.add_option("--trace", trace,
+                   "write the run's per-second series and events (CSV) for pusher-sim, and "
+                   "check the field's invariants every game second");
+    app.add_option("--away-minutes", cfg.awayMinutes,
+                   "start as if the game had been closed this many minutes longer")
+        ->check(CLI::Range(0.0, 1.0e7));
     app.add_option("--script", script, "timed input file (taps, back key, pause, resume)")
         ->check(CLI::ExistingFile);
     auto* seedOpt = app.add_option("--seed", seed, "fix every random source and the seed clock");
-    app.add_option("--data-dir", dataDir, "folder of the player's data (saves, preferences)");
+    app.add_option("--data-dir", dataDir, "folder of the player's data (saves, preferences)")
+        ->check(NotEmpty());
+    std::string assets;
+    app.add_option("--assets", assets, "folder of the game's content (default: see README)")
+        ->check(NotEmpty());
     app.add_option("--screen", screen, "logical screen size WxH (default 1080x1920)");
     app.add_option("--safe-area", safeArea,
                    "pixels the UI keeps clear along each edge: L,T,R,B (a notched phone)");
@@ -79,7 +122,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--online", cfg.online,
                  "tell the game the internet can be reached (off by default)");
     app.add_option("--frame-step", cfg.frameStep, "real seconds per headless frame")
-        ->check(CLI::Range(0.001f, 0.25f));
+        ->check(TimeRange(0.001, 0.25));
 
     try {
         app.parse(argc, argv);
@@ -120,7 +163,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         cfg.seed = seed;
     }
     cfg.script = script;
+    cfg.trace = trace;
     cfg.dataDir = dataDir;
+    cfg.assets = assets;
     cfg.dumpState = dump;
     cfg.screenshot = shot;
     return {cfg, 0};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -92,6 +93,10 @@ void Engine::Frame(float realDelta) {
     if (events.exitCode != 0) {
         RequestExit(events.exitCode);
     } else if (events.quit) {
+        RequestQuit();
+    }
+    if (const int signal = QuitSignals::Received(); signal != 0 && !m_QuitRequested) {
+        std::fprintf(stderr, "engine: signal %d: quitting as the player would\n", signal);
         RequestQuit();
     }
     Time::BeginFrame(realDelta);

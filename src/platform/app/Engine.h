@@ -88,6 +88,11 @@ public:
 
     int FixedStepsRun() const { return m_FixedSteps; }
 
+    // A few lines a person reads at the end of a headless run (what happened in the game);
+    // the game sets the writer, the application prints it.
+    void SetRunSummary(std::function<std::string()> writer) { m_Summary = std::move(writer); }
+    std::string RunSummary() const { return m_Summary ? m_Summary() : std::string(); }
+
 private:
     void FinishQuit();
 
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<InputBackend> m_Input;
     std::unique_ptr<AudioDevice> m_Audio;
     std::vector<std::pair<std::string, std::function<std::string()>>> m_DumpSections;
+    std::function<std::string()> m_Summary;
     double m_Accumulator = 0.0;
     int m_FixedSteps = 0;
     bool m_QuitRequested = false;

@@ -16,6 +16,7 @@ struct EngineConfig {
     std::filesystem::path script;
     std::optional<uint64_t> seed;
     std::filesystem::path dataDir;  // empty: the default data folder
+    std::filesystem::path assets;   // empty: the assets folder beside the game (Resources)
     int screenWidth = 1080;
     int screenHeight = 1920;
     // Pixels along the left, top, right and bottom edges the UI keeps clear (a notch, rounded
@@ -29,6 +30,12 @@ struct EngineConfig {
     bool online = false;
     // Headless frames advance by this much real time.
     float frameStep = 1.0f / 60.0f;
+    // How the --autoplay bot plays: "good" (aims, uses items) or "casual" (bursts and pauses).
+    std::string bot = "good";
+    // Where a simulation run writes its per-second series and events; empty: none.
+    std::filesystem::path trace;
+    // Start as if the game had been closed this many minutes longer than it was.
+    double awayMinutes = 0.0;
 };
 
 }  // namespace engine

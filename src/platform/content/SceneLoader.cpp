@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/content/JsonFieldReader.h"
 #include "platform/core/ComponentFactory.h"
@@ -27,7 +28,8 @@ json* FindChildNode(json& node, std::string_view name) {
         return nullptr;
     }
     for (auto& c : *it) {
-        if (c.is_object() && c.value("name", std::string()) == name) {
+        if (c.is_object() && c.contains("name") && c["name"].is_string() &&
+            c["name"].get<std::string>() == name) {
             return &c;
         }
     }
@@ -40,7 +42,8 @@ const json* FindNamed(const json& list, std::string_view name) {
         return nullptr;
     }
     for (const auto& c : list) {
-        if (c.is_object() && c.value("name", std::string()) == name) {
+        if (c.is_object() && c.contains("name") && c["name"].is_string() &&
+            c["name"].get<std::string>() == name) {
             return &c;
         }
     }
@@ -53,26 +56,53 @@ public:
 
     std::unique_ptr<GameObject> BuildNode(const json& input, const std::string& parentPath,
                                           int depth) {
+        // Any type surprise in the file becomes this loader's own error, with where it is.
+        try {
+            return BuildNodeChecked(input, parentPath, depth);
+        } catch (const json::exception& e) {
+            Fail(parentPath, std::string("malformed node: ") + e.what());
+        } catch (const std::out_of_range& e) {
+            Fail(parentPath, std::string("a value out of range: ") + e.what());
+        } catch (const std::invalid_argument& e) {
+            Fail(parentPath, std::string("a value that does not read: ") + e.what());
+        }
+    }
+
+    // Where in the file the node being built sits, as a JSON pointer ("/objects/2/children/0").
+    std::string m_Pointer;
+
+    std::unique_ptr<GameObject> BuildNodeChecked(const json& input, const std::string& parentPath,
+                                                 int depth) {
         json node = ExpandPrefab(input, parentPath, depth);
-        const std::string name = node.value("name", std::string("GameObject"));
+        const auto nameIt = node.find("name");
+        if (nameIt != node.end() && !nameIt->is_string()) {
+            Fail(parentPath, "\"name\" must be a string");
+        }
+        const std::string name =
+            nameIt != node.end() ? nameIt->get<std::string>() : std::string("GameObject");
         const std::string path = parentPath + "/" + name;
         auto obj = std::make_unique<GameObject>(name);
         ReadNodeKeys(*obj, node, path);
+        const std::string pointer = m_Pointer;
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {
                 Fail(path, "\"components\" must be an array");
             }
-            for (const auto& c : *it) {
-                AddComponent(*obj, c, path);
+            for (size_t i = 0; i < it->size(); ++i) {
+                m_Pointer = pointer + "/components/" + std::to_string(i);
+                AddComponent(*obj, (*it)[i], path);
             }
+            m_Pointer = pointer;
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) {
                 Fail(path, "\"children\" must be an array");
             }
-            for (const auto& c : *it) {
-                obj->AdoptChild(BuildNode(c, path, depth));
+            for (size_t i = 0; i < it->size(); ++i) {
+                m_Pointer = pointer + "/children/" + std::to_string(i);
+                obj->AdoptChild(BuildNode((*it)[i], path, depth));
             }
+            m_Pointer = pointer;
         }
         return obj;
     }
@@ -93,7 +123,8 @@ public:
     }
 
     [[noreturn]] void Fail(const std::string& nodePath, const std::string& what) {
-        throw BuildError{m_File + ": " + (nodePath.empty() ? "/" : nodePath) + ": " + what};
+        throw BuildError{m_File + ": " + (m_Pointer.empty() ? "" : "JSON " + m_Pointer + ", ") +
+                         "object " + (nodePath.empty() ? "/" : nodePath) + ": " + what};
     }
 
 private:
@@ -125,8 +156,12 @@ private:
                 if (!it->is_array()) {
                     Fail(parentPath, "\"children\" must be an array");
                 }
+                json& children = base["children"];
+                if (!children.is_null() && !children.is_array()) {
+                    Fail(parentPath, "the prefab's \"children\" must be an array");
+                }
                 for (const auto& c : *it) {
-                    base["children"].push_back(c);
+                    children.push_back(c);
                 }
             } else {
                 base[key] = *it;
@@ -230,7 +265,8 @@ private:
             json* match = nullptr;
             size_t matchIndex = 0;
             for (auto& existing : comps) {
-                if (existing.value("type", std::string()) == c["type"].get<std::string>()) {
+                if (existing.is_object() && existing.contains("type") &&
+                    existing["type"] == c["type"]) {
                     match = &existing;
                     break;
                 }
@@ -358,7 +394,8 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view text, const std::
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         error = fileLabel + ": not valid JSON: " + e.what();
         return false;
     }
@@ -369,8 +406,10 @@ bool SceneLoader::BuildFromText(Scene& scene, std::string_view text, const std::
     Builder builder(fileLabel);
     std::vector<std::unique_ptr<GameObject>> roots;
     try {
-        for (const auto& node : doc["objects"]) {
-            roots.push_back(builder.BuildNode(node, "", 0));
+        const json& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            builder.m_Pointer = "/objects/" + std::to_string(i);
+            roots.push_back(builder.BuildNode(objects[i], "", 0));
         }
     } catch (const BuildError& e) {
         error = e.message;

@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 auto OpaqueKey(const DrawItem& d) {
-    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.insideOut,
-                           d.texture, d.mainTexScaleOffset.x, d.mainTexScaleOffset.y,
+    return std::make_tuple(static_cast<int>(d.shading), static_cast<int>(d.mesh), d.customMeshId,
+                           d.insideOut, d.texture, d.mainTexScaleOffset.x, d.mainTexScaleOffset.y,
                            d.mainTexScaleOffset.z, d.mainTexScaleOffset.w);
 }
 
@@ -54,6 +54,10 @@ void DrawList::Prepare(const glm::vec3& eye, const glm::vec3& forward,
         }
         if (a.queue != b.queue) {
             return a.queue < b.queue;
+        }
+        if (a.queue == kAdditiveParticleQueue) {
+            // Adding light is order-free: group by texture so each is one draw.
+            return OpaqueKey(a) < OpaqueKey(b);
         }
         return sortTransparentByDistance && distance[ia] > distance[ib];
     });

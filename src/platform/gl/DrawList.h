@@ -16,12 +16,23 @@ namespace engine {
 
 class GlTexture;
 
+// Queues of particles: after every other transparent item, additive ones last.
+constexpr int kParticleQueue = 1000;
+constexpr int kAdditiveParticleQueue = 1001;
+
 struct DrawItem {
     PrimitiveShape mesh = PrimitiveShape::Box;
+    // A model's mesh instead of the built-in one (its id keys the batch); the owner keeps it
+    // alive for the frame.
+    const MeshData* customMesh = nullptr;
+    uint32_t customMeshId = 0;
     Shading shading = Shading::Lit;
     const GlTexture* texture = nullptr;  // nullptr: white
     glm::vec4 mainTexScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     glm::vec4 colour{1.0f};
+    // Per instance, inside the main texture's scale and offset: the part of the texture this
+    // item shows (scale xy, offset zw), so tiles of one sheet still batch.
+    glm::vec4 uvRect{1.0f, 1.0f, 0.0f, 0.0f};
     bool transparent = false;
     // Transparent only: adds its colour (glows, sparks) instead of covering what is behind.
     bool additive = false;

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColour = 7;
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColour = 7, kUvRect = 8;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -60,6 +60,7 @@ void GlMesh::Draw(const MeshInstance& instance, DrawStats& stats) const {
         glVertexAttrib4fv(kModel + col, glm::value_ptr(instance.model[static_cast<int>(col)]));
     }
     glVertexAttrib4fv(kColour, glm::value_ptr(instance.colour));
+    glVertexAttrib4fv(kUvRect, glm::value_ptr(instance.uvRect));
     glDrawElements(GL_TRIANGLES, m_IndexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += m_IndexCount / 3;
@@ -88,6 +89,10 @@ void GlMesh::DrawInstanced(GlInstanceBuffer& instances, DrawStats& stats) {
         glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               Offset(offsetof(MeshInstance, colour)));
         glVertexAttribDivisor(kColour, 1);
+        glEnableVertexAttribArray(kUvRect);
+        glVertexAttribPointer(kUvRect, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              Offset(offsetof(MeshInstance, uvRect)));
+        glVertexAttribDivisor(kUvRect, 1);
     }
     glBindVertexArray(m_InstancedVao);
     glDrawElementsInstanced(GL_TRIANGLES, m_IndexCount, GL_UNSIGNED_INT, nullptr,
@@ -130,6 +135,14 @@ GlMesh& GlMeshLibrary::Get(PrimitiveShape shape) {
         // pixel at phone sizes for two thirds of the vertices of 24.
         slot = std::make_unique<GlMesh>(
             BuildPrimitive(shape, shape == PrimitiveShape::Cylinder ? 16 : 24));
+    }
+    return *slot;
+}
+
+GlMesh& GlMeshLibrary::Get(uint32_t id, const MeshData& data) {
+    auto& slot = m_ModelMeshes[id];
+    if (!slot) {
+        slot = std::make_unique<GlMesh>(data);
     }
     return *slot;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // A mesh on the GPU (vertex and index buffers with their vertex arrays) and the per-instance
 // buffer that draws many copies of one mesh in one call. Attribute locations match GlShaders:
-// 0 position, 1 normal, 2 uv; 3-6 instance matrix, 7 instance colour.
+// 0 position, 1 normal, 2 uv; 3-6 instance matrix, 7 instance colour, 8 instance uv rect.
 //
 // Main thread, GL context current; destroy while the context is alive.
 #include "platform/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gl/PrimitiveMesh.h"
@@ -17,6 +18,7 @@ namespace engine {
 struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 colour{1.0f};
+    glm::vec4 uvRect{1.0f, 1.0f, 0.0f, 0.0f};  // scale xy, offset zw
 };
 
 // Draw calls and triangles since the last Reset: the renderer's per-frame figures.
@@ -81,9 +83,12 @@ namespace engine {
 class GlMeshLibrary {
 public:
     GlMesh& Get(PrimitiveShape shape);
+    // A model's mesh by its id, uploaded the first time it is drawn.
+    GlMesh& Get(uint32_t id, const MeshData& data);
 
 private:
     std::unique_ptr<GlMesh> m_Meshes[6];
+    std::unordered_map<uint32_t, std::unique_ptr<GlMesh>> m_ModelMeshes;
 };
 
 }  // namespace engine

@@ -57,15 +57,16 @@ void GlScenePass::Draw(DrawList& list, const PassCamera& camera, const SceneLigh
         }
         m_Shaders.SetMaterial(glm::vec4(1.0f), head.mainTexScaleOffset);
         (head.texture ? *head.texture : m_Textures.White()).Bind(0);
-        GlMesh& mesh = m_Meshes.Get(head.mesh);
+        GlMesh& mesh = head.customMesh ? m_Meshes.Get(head.customMeshId, *head.customMesh)
+                                       : m_Meshes.Get(head.mesh);
         if (batch.count == 1) {
-            mesh.Draw({head.model, head.colour}, stats);
+            mesh.Draw({head.model, head.colour, head.uvRect}, stats);
             continue;
         }
         m_Instances.Clear();
         for (size_t i = 0; i < batch.count; ++i) {
             const DrawItem& item = list.Item(list.Order()[batch.first + i]);
-            m_Instances.Add({item.model, item.colour});
+            m_Instances.Add({item.model, item.colour, item.uvRect});
         }
         m_Instances.Upload();
         mesh.DrawInstanced(m_Instances, stats);

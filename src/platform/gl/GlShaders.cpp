@@ -13,6 +13,7 @@ layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in mat4 a_Model;
 layout(location = 7) in vec4 a_Colour;
+layout(location = 8) in vec4 a_UvRect;
 uniform mat4 u_ViewProjection;
 uniform vec4 u_MainTexST;
 out vec3 v_Normal;
@@ -23,7 +24,7 @@ void main() {
     vec3 s2 = vec3(dot(a_Model[0].xyz, a_Model[0].xyz), dot(a_Model[1].xyz, a_Model[1].xyz),
                    dot(a_Model[2].xyz, a_Model[2].xyz));
     v_Normal = mat3(a_Model) * (a_Normal / max(s2, vec3(1e-12)));
-    v_Uv = a_Uv * u_MainTexST.xy + u_MainTexST.zw;
+    v_Uv = (a_Uv * a_UvRect.xy + a_UvRect.zw) * u_MainTexST.xy + u_MainTexST.zw;
     v_Colour = a_Colour;
     gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/render/Model.h"
 #include "platform/storage/Resources.h"
 
 namespace engine {
@@ -78,7 +79,14 @@ const GlTexture& GlTextureCache::Get(std::string_view path) {
     if (it == m_Textures.end()) {
         const std::string file = Resources::Exists(key) ? key : key + ".png";
         std::unique_ptr<GlTexture> texture;
-        if (auto bytes = Resources::LoadBytes(file)) {
+        if (auto embedded = Model::EmbeddedImage(key)) {
+            std::string error;
+            texture = GlTexture::FromFileBytes(*embedded, error);
+            if (!texture) {
+                std::fprintf(stderr, "render: texture '%s' cannot be decoded (%s); drawing white\n",
+                             key.c_str(), error.c_str());
+            }
+        } else if (auto bytes = Resources::LoadBytes(file)) {
             std::string error;
             texture = GlTexture::FromFileBytes(*bytes, error);
             if (!texture) {

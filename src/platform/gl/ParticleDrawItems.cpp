@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr float kConeDegrees = 25.0f;
 constexpr float kGravity = -9.81f;
 
 uint64_t Mix(uint64_t x) {
@@ -25,37 +24,80 @@ uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Three numbers in [0, 1) that belong to one particle for its whole life.
-glm::vec3 Random3(uint64_t seed) {
-    const uint64_t a = Mix(seed), b = Mix(a), c = Mix(b);
-    const auto unit = [](uint64_t v) { return static_cast<float>(v >> 40) / 16777216.0f; };
-    return {unit(a), unit(b), unit(c)};
+// Numbers in [0, 1) that belong to one particle for its whole life, drawn in a fixed order.
+class ParticleRandom {
+public:
+    explicit ParticleRandom(uint64_t seed) : m_State(seed) {}
+    float Next() {
+        m_State = Mix(m_State);
+        return static_cast<float>(m_State >> 40) / 16777216.0f;
+    }
+
+private:
+    uint64_t m_State;
+};
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
 }
 
 struct Emitter {
     const ParticleSystem& ps;
     glm::vec3 origin;
     glm::quat rotation;
+    float scale;
     uint64_t seed;
     float now;
     float shortest;
     float longest;
 
     void Emit(uint64_t id, float born, std::vector<ParticleSpawn>& out) const {
-        const glm::vec3 r = Random3(seed ^ Mix(id));
-        const float lifetime = shortest + (longest - shortest) * r.z;
+        ParticleRandom r(seed ^ Mix(id));
+        const float rCone = r.Next(), rAround = r.Next(), rLife = r.Next();
+        const float lifetime = shortest + (longest - shortest) * rLife;
         const float age = now - born;
         if (age < 0.0f || age >= lifetime) {
             return;
         }
         // Uniform over the cone's cap.
-        const float cone = std::acos(1.0f - r.x * (1.0f - std::cos(glm::radians(kConeDegrees))));
-        const float around = r.y * 2.0f * std::numbers::pi_v<float>;
-        const glm::vec3 local(std::sin(cone) * std::cos(around), std::sin(cone) * std::sin(around),
-                              std::cos(cone));
-        const glm::vec3 velocity = rotation * local * ps.StartSpeed();
-        const glm::vec3 fall(0.0f, 0.5f * kGravity * ps.GravityModifier() * age * age, 0.0f);
-        out.push_back({origin + velocity * age + fall, age, lifetime});
+        const float capCos = std::cos(glm::radians(ps.ConeAngle()));
+        const float cone = std::acos(1.0f - rCone * (1.0f - capCos));
+        const float around = rAround * 2.0f * std::numbers::pi_v<float>;
+        const glm::vec3 dir(std::sin(cone) * std::cos(around), std::sin(cone) * std::sin(around),
+                            std::cos(cone));
+        const float speedMax = ps.StartSpeedMax() > 0.0f ? ps.StartSpeedMax() : ps.StartSpeed();
+        const float speed = Lerp(ps.StartSpeed(), speedMax, r.Next()) * scale;
+        const glm::vec3 velocity = rotation * dir * speed;
+        // Born inside the ball, a little way along its own direction.
+        const glm::vec3 start = rotation * dir * (ps.ShapeRadius() * scale * std::cbrt(r.Next()));
+        const float k = ps.Drag();
+        const float travel = k > 0.0f ? (1.0f - std::exp(-k * age)) / k : age;
+        const glm::vec3 fall(0.0f, 0.5f * kGravity * ps.GravityModifier() * age * age * scale,
+                             0.0f);
+        const float f = lifetime > 0.0f ? age / lifetime : 1.0f;
+        const float sizeMax = ps.StartSizeMax() > 0.0f ? ps.StartSizeMax() : ps.StartSize();
+        const float born0 = Lerp(ps.StartSize(), sizeMax, r.Next());
+        float size =
+            born0 * Lerp(1.0f, ps.StartSize() > 0.0f ? ps.EndSize() / ps.StartSize() : 1.0f, f);
+        if (ps.FadeIn() > 0.0f && f < ps.FadeIn()) {
+            size *= f / ps.FadeIn();
+        }
+        const float spinStart = r.Next() * 2.0f * std::numbers::pi_v<float>;
+        const float spin =
+            ps.RotationSpeed() != 0.0f ? spinStart + glm::radians(ps.RotationSpeed()) * age : 0.0f;
+        const std::vector<int>& sheet = ps.TextureSheet();
+        const float rTile = r.Next();
+        const int tile =
+            sheet.empty() ? 0 : sheet[2] + static_cast<int>(rTile * sheet[3]) % sheet[3];
+        ParticleSpawn p;
+        p.position = origin + start + velocity * travel + fall;
+        p.age = age;
+        p.lifetime = lifetime;
+        p.colour = glm::mix(ps.StartColor(), ps.EndColor(), f);
+        p.size = size * scale;
+        p.rotation = spin;
+        p.tile = tile;
+        out.push_back(p);
     }
 };
 
@@ -73,9 +115,14 @@ void LiveParticles(const ParticleSystem& ps, std::vector<ParticleSpawn>& out) {
     const float life = ps.MaxLifetime();
     const float duration = std::max(1e-3f, ps.Duration());
     const float emitEnd = ps.EmissionEnd();
-    const Emitter e{ps,           t.Position(),
-                    t.Rotation(), Mix(ps.InstanceId()),
-                    now,          std::max(0.0f, ps.MinLifetime()),
+    const glm::vec3 lossy = glm::abs(t.LossyScale());
+    const Emitter e{ps,
+                    t.Position(),
+                    t.Rotation(),
+                    (lossy.x + lossy.y + lossy.z) / 3.0f,
+                    Mix(ps.InstanceId()),
+                    now,
+                    std::max(0.0f, ps.MinLifetime()),
                     life};
 
     // Steady emission: particle k is born at delay + k / rate, before the emission ends.
@@ -124,21 +171,37 @@ void AddParticleItems(const ParticleSystem& ps, const Camera& camera, GlRenderer
     item.mesh = PrimitiveShape::Quad;
     item.shading = Shading::Unlit;
     item.transparent = true;
-    item.colour = ps.StartColor();
+    glm::vec4 tint(1.0f);
     if (!ps.MaterialPath().empty()) {
         if (auto m = Material::Load(ps.MaterialPath())) {
-            item.colour *= m->Color();
+            tint = m->Color();
             item.additive = SceneRenderSource::IsAdditive(m->Shader());
             if (auto tex = m->GetTexture(); tex && tex->IsValid()) {
                 item.texture = &renderer.Textures().Get(tex->Path());
             }
         }
     }
+    // After the scene's other transparent things, additive last: additive sparks need no
+    // depth order among themselves, so all of one texture are one draw.
+    item.queue = item.additive ? kAdditiveParticleQueue : kParticleQueue;
+    const std::vector<int>& sheet = ps.TextureSheet();
+    const int columns = sheet.empty() ? 1 : sheet[0];
+    const int rows = sheet.empty() ? 1 : sheet[1];
+    const glm::vec2 tileSize(1.0f / static_cast<float>(columns), 1.0f / static_cast<float>(rows));
     // Facing the camera: the quad's front looks back along the camera's view.
     const glm::mat4 facing = glm::mat4_cast(camera.GetTransform().Rotation());
-    const glm::vec3 size(ps.StartSize());
     for (const ParticleSpawn& p : live) {
-        item.model = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * facing, size);
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * facing;
+        if (p.rotation != 0.0f) {
+            model = glm::rotate(model, p.rotation, glm::vec3(0.0f, 0.0f, 1.0f));
+        }
+        item.model = glm::scale(model, glm::vec3(p.size));
+        item.colour = p.colour * tint;
+        // Tiles count from the sheet's top-left; UVs from its bottom-left.
+        const int column = p.tile % columns;
+        const int row = p.tile / columns;
+        item.uvRect = {tileSize.x, tileSize.y, tileSize.x * static_cast<float>(column),
+                       1.0f - tileSize.y * static_cast<float>(row + 1)};
         out.Add(item);
     }
 }

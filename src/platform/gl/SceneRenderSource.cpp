@@ -88,13 +88,20 @@ void SceneRenderSource::Gather() {
             if (c->IsDestroyed()) {
                 continue;
             }
-            Visible v{Kind::Mesh, c, PrimitiveShape::Quad, g->Layer(), {}};
+            Visible v{Kind::Mesh, c, PrimitiveShape::Quad, nullptr, g->Layer(), {}};
             if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                auto shape = PrimitiveFromName(r->Mesh());
-                if (!r->IsEnabled() || !shape) {
+                if (!r->IsEnabled() || r->Mesh().empty()) {
                     continue;
                 }
-                v.mesh = *shape;
+                if (auto shape = PrimitiveFromName(r->Mesh())) {
+                    v.mesh = *shape;
+                } else if (const ModelMesh* mm = r->GetModelMesh()) {
+                    v.modelMesh = mm;
+                } else if (r->IsStandIn()) {
+                    v.mesh = PrimitiveShape::Box;
+                } else {
+                    continue;
+                }
             } else if (dynamic_cast<UISprite*>(c)) {
                 v.kind = Kind::Sprite;
             } else if (dynamic_cast<UILabel*>(c)) {
@@ -120,6 +127,10 @@ std::optional<DrawItem> SceneRenderSource::MeshItem(const Visible& v, GlRenderer
     const Material* m = r->SharedMaterial().get();
     DrawItem item;
     item.mesh = v.mesh;
+    if (v.modelMesh) {
+        item.customMesh = &v.modelMesh->data;
+        item.customMeshId = v.modelMesh->id;
+    }
     item.model = v.panel.matrix * r->GetTransform().LocalToWorld();
     item.shading = Shading::Unlit;
     if (m) {

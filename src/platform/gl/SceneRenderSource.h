@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct ModelMesh;
+
 class Component;
 
 class SceneRenderSource : public RenderSource {
@@ -40,6 +42,7 @@ private:
         Kind kind;
         Component* component;
         PrimitiveShape mesh;
+        const ModelMesh* modelMesh;
         int layer;
         PanelVisual panel;
     };

@@ -21,6 +21,67 @@ std::string CacheKey(std::string_view text, int size, glm::vec3 c, int maxWidth,
     return head + std::string(text);
 }
 
+// The glyphs over a dark edge: every texel within r of a glyph (a square, in two passes, so a
+// new text costs little) gets the edge colour at the strongest glyph alpha around it; the
+// glyphs are laid over that. The picture grows by r on every side.
+std::vector<uint8_t> Outlined(const std::vector<uint8_t>& src, int w, int h, int r) {
+    const int ow = w + 2 * r, oh = h + 2 * r;
+    const auto at = [ow](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x);
+    };
+    std::vector<uint8_t> alpha(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            alpha[at(x + r, y + r)] =
+                src[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                    3];
+        }
+    }
+    std::vector<uint8_t> wide(alpha.size(), 0), edge(alpha.size(), 0);
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            uint8_t m = 0;
+            for (int dx = std::max(0, x - r); dx <= std::min(ow - 1, x + r); ++dx) {
+                m = std::max(m, alpha[at(dx, y)]);
+            }
+            wide[at(x, y)] = m;
+        }
+    }
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            uint8_t m = 0;
+            for (int dy = std::max(0, y - r); dy <= std::min(oh - 1, y + r); ++dy) {
+                m = std::max(m, wide[at(x, dy)]);
+            }
+            edge[at(x, y)] = m;
+        }
+    }
+    constexpr float kEdge[3] = {0.12f, 0.06f, 0.02f};
+    std::vector<uint8_t> out(alpha.size() * 4, 0);
+    for (int y = 0; y < oh; ++y) {
+        for (int x = 0; x < ow; ++x) {
+            const int sx = x - r, sy = y - r;
+            const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
+            const size_t si =
+                inside
+                    ? (static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) *
+                          4
+                    : 0;
+            const float ta = inside ? src[si + 3] / 255.0f : 0.0f;
+            const float ea = edge[at(x, y)] / 255.0f;
+            const float a = ta + ea * (1.0f - ta);
+            uint8_t* o = &out[at(x, y) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const float tc = inside ? src[si + static_cast<size_t>(c)] / 255.0f : 0.0f;
+                const float v = a > 0.0f ? (tc * ta + kEdge[c] * ea * (1.0f - ta)) / a : 0.0f;
+                o[c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            }
+            o[3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+    return out;
+}
+
 // Pieces that line breaking keeps whole: a word, one space, or one CJK character.
 std::vector<std::string> BreakUnits(const std::string& run, FontFace face) {
     std::vector<std::string> units;
@@ -115,17 +176,20 @@ TTF_Font* TextRasterizer::Font(FontFace face, int pixelSize) {
 }
 
 const GlTexture* TextRasterizer::Get(std::string_view text, int pixelSize, glm::vec3 colour,
-                                     int maxWidth, Align align) {
+                                     int maxWidth, Align align, int outline) {
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
     pixelSize = std::min(pixelSize, kLargestSize);
-    const std::string key = CacheKey(text, pixelSize, colour, maxWidth, static_cast<int>(align),
-                                     CjkFaceIndex(TextLanguage()));
+    outline = std::clamp(outline, 0, 16);
+    const std::string key =
+        CacheKey(text, pixelSize, colour, maxWidth, static_cast<int>(align) + 8 * outline,
+                 CjkFaceIndex(TextLanguage()));
     auto it = m_Cache.find(key);
     if (it == m_Cache.end()) {
-        it =
-            m_Cache.emplace(key, Cached{Render(text, pixelSize, colour, maxWidth, align), 0}).first;
+        it = m_Cache
+                 .emplace(key, Cached{Render(text, pixelSize, colour, maxWidth, align, outline), 0})
+                 .first;
     }
     it->second.lastUsed = m_Frame;
     return it->second.texture.get();
@@ -217,7 +281,8 @@ TextRasterizer::Size TextRasterizer::Measure(std::string_view text, int pixelSiz
 }
 
 std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pixelSize,
-                                                  glm::vec3 colour, int maxWidth, Align align) {
+                                                  glm::vec3 colour, int maxWidth, Align align,
+                                                  int outline) {
     std::vector<std::vector<Segment>> lines = Layout(text, pixelSize, colour, maxWidth);
     // Lines are spaced by the main font; a taller CJK glyph gets room below the last line.
     const int lineHeight = LineHeight(pixelSize);
@@ -235,7 +300,7 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
     if (width <= 0 || lineHeight <= 0) {
         return nullptr;
     }
-    const int height =
+    int height =
         lineHeight * static_cast<int>(lines.size() - 1) + std::max(lineHeight, ascent + descent);
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -276,6 +341,11 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
     }
     SDL_UnlockSurface(canvas);
     SDL_FreeSurface(canvas);
+    if (outline > 0) {
+        pixels = Outlined(pixels, width, height, outline);
+        width += 2 * outline;
+        height += 2 * outline;
+    }
     return std::make_unique<GlTexture>(width, height, pixels.data(), false);
 }
 

@@ -40,8 +40,10 @@ public:
     enum class Align { Left, Center, Right };  // of each line inside the texture
 
     // pixelSize: the font size in texture pixels. maxWidth: pixels, 0 for no wrapping.
+    // outline: a dark edge this many pixels wide around the glyphs (0: none), so the text
+    // reads over any background; the texture grows by it on every side.
     const GlTexture* Get(std::string_view text, int pixelSize, glm::vec3 colour, int maxWidth = 0,
-                         Align align = Align::Center);
+                         Align align = Align::Center, int outline = 0);
     // Texture pixels from one line to the next at a font size (each line of a texture from Get
     // is this high); 0 without a font.
     int LineHeight(int pixelSize);
@@ -75,7 +77,7 @@ private:
     std::vector<std::vector<Segment>> Layout(std::string_view text, int pixelSize, glm::vec3 colour,
                                              int maxWidth);
     std::unique_ptr<GlTexture> Render(std::string_view text, int pixelSize, glm::vec3 colour,
-                                      int maxWidth, Align align);
+                                      int maxWidth, Align align, int outline);
 
     std::string m_Paths[2];
     bool m_Missing[2] = {false, false};

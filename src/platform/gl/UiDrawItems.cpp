@@ -159,7 +159,10 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
                        : label.Alignment() == TextAlignment::Right ? TextRasterizer::Align::Right
                                                                    : TextRasterizer::Align::Center;
     const LabelColours colours = LabelColoursFor(label.ShownText(), colour, alpha);
-    const GlTexture* tex = text.Get(label.ShownText(), fontSize, colours.raster, maxWidth, align);
+    // About a sixteenth of the line, at least a texel.
+    const int outline = label.Outline() ? std::max(1, lineHeight / 16) : 0;
+    const GlTexture* tex =
+        text.Get(label.ShownText(), fontSize, colours.raster, maxWidth, align, outline);
     if (!tex) {
         return std::nullopt;
     }

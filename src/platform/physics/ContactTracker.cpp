@@ -58,13 +58,13 @@ void ContactTracker::BeginTick() {
     m_Tick = m_Tick == std::numeric_limits<int>::max() ? 1 : m_Tick + 1;
 }
 
-ContactTracker::Event* ContactTracker::PendingEvent(const PairKey& key) {
-    for (Event& e : m_Events) {
-        if (e.key == key) {
-            return &e;
-        }
-    }
-    return nullptr;
+bool ContactTracker::HasPendingEvent(const PairKey& key) const {
+    return m_EventKeys.Contains(key);
+}
+
+void ContactTracker::AddEvent(Event&& e) {
+    m_EventKeys.Insert(e.key);
+    m_Events.push_back(std::move(e));
 }
 
 void ContactTracker::CollectSubstep(WorldImpl& world) {
@@ -120,7 +120,7 @@ bool ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifol
         return false;
     }
     m_Current.Insert(key);
-    if (PendingEvent(key)) {
+    if (HasPendingEvent(key)) {
         return true;
     }
     Event e;
@@ -137,7 +137,7 @@ bool ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifol
     }
     e.velocityA = VelocityOf(*e.a.Get());
     e.velocityB = VelocityOf(*e.b.Get());
-    m_Events.push_back(std::move(e));
+    AddEvent(std::move(e));
     return true;
 }
 
@@ -145,7 +145,7 @@ void ContactTracker::AddSweepHit(Collider& mover, Collider& other, const glm::ve
                                  const glm::vec3& normalTowardMover) {
     bool swapped = false;
     const PairKey key = MakeKey(mover, other, swapped);
-    if (!m_Current.Insert(key) || m_Previous.Contains(key) || PendingEvent(key)) {
+    if (!m_Current.Insert(key) || m_Previous.Contains(key) || HasPendingEvent(key)) {
         return;
     }
     Event e;
@@ -156,7 +156,7 @@ void ContactTracker::AddSweepHit(Collider& mover, Collider& other, const glm::ve
     e.points.push_back({point, swapped ? -normalTowardMover : normalTowardMover, 0.0f});
     e.velocityA = VelocityOf(*e.a.Get());
     e.velocityB = VelocityOf(*e.b.Get());
-    m_Events.push_back(std::move(e));
+    AddEvent(std::move(e));
 }
 
 int ContactTracker::EndTick() {
@@ -170,6 +170,7 @@ int ContactTracker::EndTick() {
 void ContactTracker::Deliver() {
     m_Delivering.swap(m_Events);
     m_Events.clear();
+    m_EventKeys.Clear();
     for (const Event& e : m_Delivering) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = (side == 0 ? e.a : e.b).Get();
@@ -213,6 +214,7 @@ void ContactTracker::Clear() {
     m_Previous.Clear();
     m_Current.Clear();
     m_Events.clear();
+    m_EventKeys.Clear();
 }
 
 }  // namespace engine::physics_detail

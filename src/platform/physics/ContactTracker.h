@@ -52,7 +52,9 @@ private:
         glm::vec3 velocityA{0.0f}, velocityB{0.0f};
     };
 
-    Event* PendingEvent(const PairKey& key);
+    // Constant time, so a field of many thousand coins landing at once never stalls.
+    bool HasPendingEvent(const PairKey& key) const;
+    void AddEvent(Event&& e);
     // Whether the pair is in this tick's set now.
     bool Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
 
@@ -60,6 +62,7 @@ private:
     PairSet m_Previous;  // touching at the end of the previous tick
     PairSet m_Current;
     std::vector<Event> m_Events;
+    PairSet m_EventKeys;  // the keys of m_Events
     std::vector<Event> m_Delivering;
 };
 

@@ -25,7 +25,11 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       m_Enabled(other.m_Enabled),
       m_Material(other.m_Material),
       m_Loaded(other.m_Loaded),
-      m_IsInstance(false) {}
+      m_IsInstance(false),
+      m_Resolved(other.m_Resolved),
+      m_Model(other.m_Model),
+      m_ModelMesh(other.m_ModelMesh),
+      m_StandIn(other.m_StandIn) {}
 
 void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("mesh", m_Mesh);
@@ -35,11 +39,13 @@ void MeshRenderer::Fields(FieldVisitor& v) {
 
 void MeshRenderer::Awake() {
     if (!m_Mesh.empty() &&
-        std::find(kMeshes.begin(), kMeshes.end(), std::string_view(m_Mesh)) == kMeshes.end()) {
+        std::find(kMeshes.begin(), kMeshes.end(), std::string_view(m_Mesh)) == kMeshes.end() &&
+        !Model::SplitMeshRef(m_Mesh)) {
         std::fprintf(stderr, "render: %s asks for an unknown mesh \"%s\"; it draws nothing\n",
                      GetGameObject()->Path().c_str(), m_Mesh.c_str());
         m_Mesh.clear();
     }
+    ResolveModel();
     LoadMaterial();
 }
 
@@ -55,6 +61,42 @@ void MeshRenderer::LoadMaterial() const {
     if (!m_Material && !m_MaterialPath.empty()) {
         m_Material = Material::Load(m_MaterialPath);
     }
+    if (!m_Material && m_MaterialPath.empty()) {
+        ResolveModel();
+        if (m_Model && m_ModelMesh) {
+            if (auto ref = Model::SplitMeshRef(m_Mesh)) {
+                m_Material = m_Model->MaterialOf(ref->second);
+            }
+        }
+    }
+}
+
+void MeshRenderer::ResolveModel() const {
+    if (m_Resolved) {
+        return;
+    }
+    m_Resolved = true;
+    const auto ref = Model::SplitMeshRef(m_Mesh);
+    if (!ref) {
+        return;
+    }
+    m_Model = Model::Load(ref->first);
+    m_ModelMesh = m_Model->MeshOf(ref->second);
+    m_StandIn = m_ModelMesh == nullptr;
+    if (m_StandIn && m_Model->IsValid()) {
+        std::fprintf(stderr, "render: model %s has no mesh on a node \"%s\"; a box stands in\n",
+                     ref->first.c_str(), ref->second.c_str());
+    }
+}
+
+const ModelMesh* MeshRenderer::GetModelMesh() const {
+    ResolveModel();
+    return m_ModelMesh;
+}
+
+bool MeshRenderer::IsStandIn() const {
+    ResolveModel();
+    return m_StandIn;
 }
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {

@@ -1,8 +1,11 @@
 #pragma once
-// Draws a built-in mesh of its object with a material.
+// Draws a built-in mesh or a model's mesh of its object with a material.
 //
-// Scene fields: "mesh" (box, cylinder, sphere, capsule, cone, quad, or empty for none),
-// "material" (material path, see Material.h), "enabled" (bool, true).
+// Scene fields: "mesh" (box, cylinder, sphere, capsule, cone, quad, a model's node as
+// "models/animals#Panda", or empty for none), "material" (material path, see Material.h; left
+// empty, a model's mesh draws with the model's own material), "enabled" (bool, true).
+// A model mesh that cannot be had (missing or broken file, no such node) is reported once and
+// a box stands in for it, so the object stays visible where it should be.
 //
 // What callers may rely on:
 // - SharedMaterial is the material as loaded, shared with every renderer that names it.
@@ -17,6 +20,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/Colorable.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 
 namespace engine {
 
@@ -35,6 +39,10 @@ public:
     // Enabled and on an active object.
     bool IsVisible() const;
     const std::string& Mesh() const { return m_Mesh; }
+    // The model mesh "mesh" names; nullptr for a built-in mesh or a stand-in.
+    const ModelMesh* GetModelMesh() const;
+    // A model mesh was named and could not be had: a box draws in its place.
+    bool IsStandIn() const;
 
     const std::shared_ptr<Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -48,6 +56,7 @@ public:
 
 private:
     void LoadMaterial() const;
+    void ResolveModel() const;
 
     std::string m_Mesh;
     std::string m_MaterialPath;
@@ -55,6 +64,10 @@ private:
     mutable std::shared_ptr<Material> m_Material;
     mutable bool m_Loaded = false;
     bool m_IsInstance = false;
+    mutable bool m_Resolved = false;
+    mutable std::shared_ptr<const Model> m_Model;  // keeps m_ModelMesh alive
+    mutable const ModelMesh* m_ModelMesh = nullptr;
+    mutable bool m_StandIn = false;
 };
 
 }  // namespace engine

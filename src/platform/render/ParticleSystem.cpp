@@ -55,6 +55,16 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("playOnAwake", m_PlayOnAwake);
     v.Field("useUnscaledTime", m_UseUnscaledTime);
     v.Field("material", m_Material);
+    v.Field("endColor", m_EndColor);
+    v.Field("endSize", m_EndSize);
+    v.Field("fadeIn", m_FadeIn);
+    v.Field("coneAngle", m_ConeAngle);
+    v.Field("shapeRadius", m_ShapeRadius);
+    v.Field("startSpeedMax", m_StartSpeedMax);
+    v.Field("drag", m_Drag);
+    v.Field("startSizeMax", m_StartSizeMax);
+    v.Field("rotationSpeed", m_RotationSpeed);
+    v.Field("textureSheet", m_TextureSheet);
 }
 
 void ParticleSystem::Awake() {
@@ -65,6 +75,31 @@ void ParticleSystem::Awake() {
     m_StartLifetimeMax = NonNegative(m_StartLifetimeMax);
     m_EmissionRate = NonNegative(m_EmissionRate);
     m_MaxParticles = std::max(0, m_MaxParticles);
+    // Not given (or nonsense): the particle keeps its start colour and size.
+    if (m_EndColor.r < 0.0f ||
+        !std::isfinite(m_EndColor.r + m_EndColor.g + m_EndColor.b + m_EndColor.a)) {
+        m_EndColor = m_StartColor;
+    }
+    if (!(m_EndSize >= 0.0f) || !std::isfinite(m_EndSize)) {
+        m_EndSize = m_StartSize;
+    }
+    m_FadeIn = std::clamp(std::isfinite(m_FadeIn) ? m_FadeIn : 0.0f, 0.0f, 1.0f);
+    m_ConeAngle = std::clamp(std::isfinite(m_ConeAngle) ? m_ConeAngle : 25.0f, 0.0f, 180.0f);
+    m_ShapeRadius = NonNegative(m_ShapeRadius);
+    m_StartSpeedMax = NonNegative(m_StartSpeedMax);
+    m_Drag = NonNegative(m_Drag);
+    m_StartSizeMax = NonNegative(m_StartSizeMax);
+    if (!std::isfinite(m_RotationSpeed)) {
+        m_RotationSpeed = 0.0f;
+    }
+    if (!m_TextureSheet.empty()) {
+        m_TextureSheet.resize(4, 1);
+        m_TextureSheet[0] = std::max(1, m_TextureSheet[0]);
+        m_TextureSheet[1] = std::max(1, m_TextureSheet[1]);
+        const int tiles = m_TextureSheet[0] * m_TextureSheet[1];
+        m_TextureSheet[2] = std::clamp(m_TextureSheet[2], 0, tiles - 1);
+        m_TextureSheet[3] = std::clamp(m_TextureSheet[3], 1, tiles - m_TextureSheet[2]);
+    }
     if (m_Bursts.size() % 2 != 0) {
         std::fprintf(stderr,
                      "render: particles on %s: bursts come as time, count pairs; "

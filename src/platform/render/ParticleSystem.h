@@ -7,6 +7,16 @@
 // "gravityModifier" (0), "emissionRate" (particles per second, 10), "bursts" ([time, count,
 // time, count, ...]), "maxParticles" (1000), "playOnAwake" (bool, true: plays each time its
 // object becomes active), "useUnscaledTime" (bool, false: game time), "material" (path).
+// Over a particle's life: "endColor" (RGBA it fades to; startColor when not given), "endSize"
+// (size it grows or shrinks to; startSize when not given), "fadeIn" (share of the life in which
+// it grows from nothing, 0). Emission: "coneAngle" (degrees around the forward axis, 25; 180
+// sprays every way), "shapeRadius" (born anywhere in a ball this big, 0), "startSpeedMax"
+// (upper end of a random speed; 0: always startSpeed), "drag" (per second, 0: speed slows as
+// e^-drag*t), "startSizeMax" (upper end of a random size; 0: always startSize),
+// "rotationSpeed" (degrees per second a particle turns, each from a random angle; 0),
+// "textureSheet" ([columns, rows, first tile, tile count]: each particle shows one tile of
+// the material's texture, picked at random; empty: the whole texture). Sizes and speeds
+// follow the object's scale.
 //
 // What callers may rely on:
 // - Play(withChildren) starts this system (and every one below it) from the beginning.
@@ -62,6 +72,17 @@ public:
     int MaxParticles() const { return m_MaxParticles; }
     const std::vector<float>& Bursts() const { return m_Bursts; }
     const std::string& MaterialPath() const { return m_Material; }
+    const glm::vec4& EndColor() const { return m_EndColor; }
+    float EndSize() const { return m_EndSize; }
+    float FadeIn() const { return m_FadeIn; }
+    float ConeAngle() const { return m_ConeAngle; }
+    float ShapeRadius() const { return m_ShapeRadius; }
+    float StartSpeedMax() const { return m_StartSpeedMax; }
+    float Drag() const { return m_Drag; }
+    float StartSizeMax() const { return m_StartSizeMax; }
+    float RotationSpeed() const { return m_RotationSpeed; }
+    // Columns, rows, first tile, tile count; all at least 1 when a sheet is set.
+    const std::vector<int>& TextureSheet() const { return m_TextureSheet; }
     bool UsesUnscaledTime() const { return m_UseUnscaledTime; }
 
     // Engine side: advances the clock.
@@ -88,6 +109,16 @@ private:
     bool m_PlayOnAwake = true;
     bool m_UseUnscaledTime = false;
     std::string m_Material;
+    glm::vec4 m_EndColor{-1.0f};
+    float m_EndSize = -1.0f;
+    float m_FadeIn = 0.0f;
+    float m_ConeAngle = 25.0f;
+    float m_ShapeRadius = 0.0f;
+    float m_StartSpeedMax = 0.0f;
+    float m_Drag = 0.0f;
+    float m_StartSizeMax = 0.0f;
+    float m_RotationSpeed = 0.0f;
+    std::vector<int> m_TextureSheet;
 
     bool m_Started = false;  // played and not cleared
     bool m_Stopped = false;  // Stop called since Play

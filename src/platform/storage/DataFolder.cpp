@@ -64,6 +64,12 @@ std::optional<std::filesystem::path> DataFolder::Prepare(const std::filesystem::
     const auto dir = Locate(explicitDir);
     std::string error;
     if (!Create(dir, error)) {
+        std::error_code ec;
+        if (!dir.empty() && std::filesystem::is_directory(dir, ec)) {
+            // A folder that cannot be written still holds the save: the store opens it
+            // read-only and says so.
+            return dir;
+        }
         std::cerr << "DataFolder: " << error << "; progress will not be saved this run\n";
         return std::nullopt;
     }

@@ -19,8 +19,9 @@ public:
     // Creates `dir` with its parents when missing and checks that it is a writable folder.
     // On failure returns false and says why in `error`.
     static bool Create(const std::filesystem::path& dir, std::string& error);
-    // Locate() then Create(). On failure reports on stderr what went wrong and returns
-    // nullopt; the caller then runs without saving (PrefStore::OpenInMemory).
+    // Locate() then Create(). An existing folder that cannot be written is returned as it is
+    // (the store opens its file read-only and says so). Any other failure is reported on
+    // stderr and gives nullopt; the caller then runs without saving (PrefStore::OpenInMemory).
     static std::optional<std::filesystem::path> Prepare(
         const std::filesystem::path& explicitDir = {});
 };

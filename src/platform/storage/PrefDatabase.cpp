@@ -1,10 +1,14 @@
 #include "platform/storage/PrefDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -79,47 +83,330 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return target;
 }
 
+// The value of a row, taken by what it holds; the type column only settles int against
+// float. A value that does not fit its key is left to the game's checks, which name it.
+std::optional<PrefValue> ValueOf(sqlite3_stmt* stmt, const std::string& type) {
+    std::optional<PrefValue> value;
+    const int storage = sqlite3_column_type(stmt, 2);
+    switch (storage) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (type == "float") {
+                value = static_cast<float>(v);
+            } else if (v >= INT_MIN && v <= INT_MAX) {
+                value = static_cast<int>(v);
+            } else {
+                value = std::to_string(v);
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            value = static_cast<float>(sqlite3_column_double(stmt, 2));
+            break;
+        case SQLITE_NULL:
+            if (type != "string") {
+                value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+            }
+            break;
+        default: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+            value =
+                std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+            break;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+namespace {
+
+// No write permission for the owner counts as read-only even for a user who could write
+// anyway: the player (or a test) said "do not touch".
+bool Writable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto perms = fs::status(path, ec).permissions();
+    return !ec && (perms & fs::perms::owner_write) != fs::perms::none &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+void ReadOnlySettings(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// Opens a file for reading only, never creating or changing anything beside it: without a
+// -wal file there is nothing SQLite needs to share, so the file is opened as immutable.
+sqlite3* OpenForReading(const std::filesystem::path& file) {
+    std::error_code ec;
+    const bool wal = std::filesystem::exists(WithSuffix(file, "-wal"), ec);
+    sqlite3* raw = nullptr;
+    const std::string uri = "file:" + file.string() + (wal ? "?mode=ro" : "?immutable=1");
+    if (sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(raw);
+        return nullptr;
+    }
+    ReadOnlySettings(raw);
+    return raw;
+}
+
+// The file's bytes as an in-memory database. A file cut short claims more pages than it
+// has, which SQLite refuses outright; the copy claims only the whole pages that are there,
+// so the rows on them can still be read.
+sqlite3* OpenCopyInMemory(const std::filesystem::path& file) {
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (bytes.size() < 100) {
+        return nullptr;
+    }
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    size_t pageSize = static_cast<size_t>(byte(16)) << 8 | byte(17);
+    pageSize = pageSize == 1 ? 65536 : pageSize;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        return nullptr;
+    }
+    const size_t pages = bytes.size() / pageSize;
+    if (pages == 0) {
+        return nullptr;
+    }
+    bytes.resize(pages * pageSize);
+    for (int i = 0; i < 4; ++i) {
+        bytes[31 - i] = static_cast<char>((pages >> (8 * i)) & 0xff);
+    }
+    // Rollback-journal mode for the copy: WAL needs shared memory an in-memory file lacks.
+    bytes[18] = bytes[19] = 1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!buffer) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(db, "main", buffer, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    ReadOnlySettings(db);
+    return db;
+}
+
+// Reads rows (key, type, value, rowid) of `sql` into `rows` until the end or the first error;
+// returns whether it reached the end. `last` is the rowid of the last row read.
+bool ReadRows(sqlite3* db, const char* sql, sqlite3_int64 from, PrefMap& rows,
+              sqlite3_int64& last) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(stmt, 1, from);
+    }
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        last = sqlite3_column_int64(stmt, 3);
+        if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+            continue;
+        }
+        if (auto value = ValueOf(stmt, ColumnText(stmt, 1))) {
+            rows.emplace(ColumnText(stmt, 0), std::move(*value));
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+struct Salvage {
+    PrefMap rows;
+    // Rows the file says it holds, when it can still say (else -1).
+    long long total = -1;
+    bool complete = false;
+};
+
+// Scans the table in rowid order; at a page that cannot be read, probes ever farther ahead
+// for the next rowid that can, so one bad page costs only its own rows.
+bool ScanAround(sqlite3* db, PrefMap& rows) {
+    const char* sql = "SELECT key, type, value, rowid FROM prefs WHERE rowid >= ?1 ORDER BY rowid";
+    sqlite3_int64 last = 0;
+    if (ReadRows(db, sql, INT64_MIN, rows, last)) {
+        return true;
+    }
+    sqlite3_int64 top = 0;
+    ReadRows(db, "SELECT key, type, value, rowid FROM prefs WHERE rowid <= ?1 ORDER BY rowid DESC",
+             INT64_MAX, rows, top);
+    for (sqlite3_int64 from = last + 1, step = 1; from <= top && from > 0; from += step) {
+        const size_t before = rows.size();
+        sqlite3_int64 reached = from;
+        if (ReadRows(db, sql, from, rows, reached)) {
+            break;
+        }
+        if (rows.size() > before) {
+            from = reached;
+            step = 1;
+        } else {
+            step = std::min<sqlite3_int64>(step * 2, sqlite3_int64{1} << 40);
+        }
+    }
+    return false;
+}
+
+// Every row of a damaged file that can still be read.
+Salvage SalvageRows(const std::filesystem::path& file) {
+    Salvage out;
+    for (int attempt = 0; attempt < 2 && !out.complete; ++attempt) {
+        sqlite3* db = attempt == 0 ? OpenForReading(file) : OpenCopyInMemory(file);
+        if (!db) {
+            continue;
+        }
+        out.complete = ScanAround(db, out.rows);
+        sqlite3_stmt* stmt = nullptr;
+        if (out.total < 0 &&
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            out.total = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    return out;
+}
+
+std::string KeptAndLost(const Salvage& salvage) {
+    std::string text = "kept " + std::to_string(salvage.rows.size()) + " saved values";
+    if (!salvage.rows.empty()) {
+        text += " (";
+        size_t shown = 0;
+        for (const auto& [key, value] : salvage.rows) {
+            if (shown++ == 12) {
+                text += ", ...";
+                break;
+            }
+            text += (shown > 1 ? ", " : "") + key;
+        }
+        text += ")";
+    }
+    if (salvage.complete) {
+        text += "; every row could be read";
+    } else if (salvage.total >= 0 && salvage.total >= static_cast<long long>(salvage.rows.size())) {
+        text += "; lost " +
+                std::to_string(salvage.total - static_cast<long long>(salvage.rows.size())) +
+                " that could not be read";
+    } else {
+        text += "; any other rows could not be read and are lost";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefDatabase> PrefDatabase::Open(const std::filesystem::path& file, PrefMap& rows) {
+    namespace fs = std::filesystem;
+    rows.clear();
+    std::error_code ec;
+    const bool exists = fs::exists(file, ec);
+    const bool folderExists = fs::is_directory(FolderOf(file), ec);
+    if (folderExists && (!Writable(FolderOf(file)) || (exists && !Writable(file)))) {
+        return OpenReadOnly(file, exists, rows);
+    }
+    // An empty file would open as an empty database; ours always holds its table, so a file
+    // cut to nothing is damage, and says so.
+    const bool emptyFile = exists && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0;
+    Salvage salvage;
+    std::string damage;
     // The second round opens the fresh file created after moving a damaged one aside.
     for (int round = 0; round < 2; ++round) {
         rows.clear();
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            std::cerr << "PrefStore: cannot open " << file << " ("
-                      << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))
-                      << "); preferences will not be saved this run\n";
-            sqlite3_close(raw);
-            return nullptr;
-        }
-        std::unique_ptr<PrefDatabase> db(new PrefDatabase(file, raw));
         std::string why;
-        const Outcome outcome = db->Load(rows, why);
+        std::unique_ptr<PrefDatabase> db;
+        Outcome outcome = Outcome::Damaged;
+        if (round > 0 || !emptyFile) {
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(file.c_str(), &raw,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (rc != SQLITE_OK) {
+                std::cerr << "PrefStore: cannot open " << file << " ("
+                          << (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))
+                          << "); progress cannot be stored this run\n";
+                sqlite3_close(raw);
+                return nullptr;
+            }
+            db.reset(new PrefDatabase(file, raw));
+            outcome = db->Load(rows, why);
+        } else {
+            why = "the file is empty (0 bytes)";
+        }
         if (outcome == Outcome::Ok) {
+            if (round > 0 && !salvage.rows.empty()) {
+                PrefChanges changes;
+                for (const auto& [key, value] : salvage.rows) {
+                    changes.emplace(key, value);
+                }
+                if (db->Write(false, changes)) {
+                    rows = salvage.rows;
+                }
+            }
+            if (round > 0) {
+                std::cerr << damage << "; " << KeptAndLost(salvage) << "\n";
+            }
             return db;
         }
         db.reset();
         rows.clear();
         if (outcome == Outcome::Unavailable || round > 0) {
             std::cerr << "PrefStore: cannot read " << file << " (" << why
-                      << "); preferences will not be saved this run\n";
+                      << "); progress cannot be stored this run\n";
             return nullptr;
+        }
+        if (!emptyFile) {
+            salvage = SalvageRows(file);
         }
         std::string error;
         const auto aside = MoveAside(file, error);
         if (!aside) {
             std::cerr << "PrefStore: " << file << " is damaged (" << why
-                      << ") and could not be moved aside (" << error
-                      << "); it is left untouched and preferences will not be saved this run\n";
+                      << ") and could not be moved aside (" << error << "); it is left untouched, "
+                      << KeptAndLost(salvage) << " for this run, and progress cannot be stored\n";
+            rows = salvage.rows;
             return nullptr;
         }
-        std::cerr << "PrefStore: " << file << " is damaged (" << why
-                  << "); all saved preferences are lost for this run; the file was kept as "
-                  << *aside << " and play goes on from defaults\n";
+        damage = "PrefStore: " + file.string() + " is damaged (" + why +
+                 "); the file was kept as " + aside->string() +
+                 " and a new store holds what could be read";
     }
+    return nullptr;
+}
+
+std::unique_ptr<PrefDatabase> PrefDatabase::OpenReadOnly(const std::filesystem::path& file,
+                                                         bool exists, PrefMap& rows) {
+    if (!exists) {
+        std::cerr << "PrefStore: " << FolderOf(file)
+                  << " cannot be written; play goes on from defaults, but progress cannot be "
+                     "stored this run\n";
+        return nullptr;
+    }
+    Salvage salvage = SalvageRows(file);
+    rows = salvage.rows;
+    std::cerr << "PrefStore: " << file
+              << " cannot be written (read-only file or folder); the saved game is loaded ("
+              << rows.size() << " values";
+    if (!salvage.complete) {
+        std::cerr << ", the file is damaged: " << KeptAndLost(salvage);
+    }
+    std::cerr << "), but progress cannot be stored this run; nothing on disk is changed\n";
     return nullptr;
 }
 
@@ -216,22 +503,7 @@ PrefDatabase::Outcome PrefDatabase::Load(PrefMap& rows, std::string& why) {
         }
         std::string key = ColumnText(stmt, 0);
         const std::string type = ColumnText(stmt, 1);
-        const int storage = sqlite3_column_type(stmt, 2);
-        std::optional<PrefValue> value;
-        if (type == "int" && storage == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v >= INT_MIN && v <= INT_MAX) {
-                value = static_cast<int>(v);
-            }
-        } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            value = static_cast<float>(sqlite3_column_double(stmt, 2));
-        } else if (type == "float" && storage == SQLITE_NULL) {
-            value = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
-        } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            value =
-                std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
-        }
+        std::optional<PrefValue> value = ValueOf(stmt, type);
         if (!value) {
             std::cerr << "PrefStore: " << m_File << ": skipped key '" << key << "' (type '" << type
                       << "' with a value that does not fit it)\n";
@@ -383,8 +655,9 @@ bool PrefDatabase::Write(bool deleteAll, const PrefChanges& changes) {
 
 void PrefDatabase::ReportCommitFailure(const std::string& why, size_t changes) {
     if (m_FailedCommits == 0) {
-        std::cerr << "PrefStore: commit to " << m_File << " failed (" << why << "); keeping "
-                  << changes << " changes in memory to retry at the next commit\n";
+        std::cerr << "PrefStore: commit to " << m_File << " failed (" << why
+                  << "); progress cannot be stored for now: " << changes
+                  << " changes are kept in memory and retried at every commit\n";
     }
     ++m_FailedCommits;
 }

@@ -19,8 +19,10 @@ namespace engine {
 class PrefDatabase {
 public:
     // Opens `file` (creating it when missing), checks it and loads its rows into `rows`.
-    // A damaged file or one with another schema is moved aside and a fresh one created; a
-    // file that cannot be opened returns nullptr. Either case is reported on stderr.
+    // A damaged file or one with another schema is moved aside and a fresh one created, which
+    // gets every row of the old one that could still be read (the report says what was kept
+    // and what was lost). A file that cannot be opened returns nullptr; a read-only one is
+    // loaded and returns nullptr (see OpenReadOnly). Every case is reported on stderr.
     static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& file, PrefMap& rows);
 
     ~PrefDatabase();
@@ -35,6 +37,11 @@ private:
     enum class Outcome { Ok, Damaged, Unavailable };
 
     PrefDatabase(std::filesystem::path file, sqlite3* db);
+    // A file or folder that cannot be written: loads what the file holds into `rows` without
+    // touching anything, says once that progress cannot be stored, and returns nullptr (the
+    // store then runs from memory on the loaded rows).
+    static std::unique_ptr<PrefDatabase> OpenReadOnly(const std::filesystem::path& file,
+                                                      bool exists, PrefMap& rows);
     Outcome Load(PrefMap& rows, std::string& why);
     Outcome CheckSchema(bool& empty, std::string& why);
     Outcome Prepare(std::string& why);

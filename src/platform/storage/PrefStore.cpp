@@ -85,6 +85,14 @@ std::string PrefStore::GetString(std::string_view key, std::string def) const {
     return value ? *value : def;
 }
 
+std::optional<PrefValue> PrefStore::GetValue(std::string_view key) const {
+    const auto it = m_Values.find(key);
+    if (it == m_Values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 bool PrefStore::HasKey(std::string_view key) const {
     return m_Values.find(key) != m_Values.end();
 }
@@ -138,9 +146,41 @@ bool PrefStore::HasPendingChanges() const {
     return m_PendingDeleteAll || !m_Pending.empty();
 }
 
+bool PrefStore::IsPending(std::string_view key) const {
+    return m_Pending.find(key) != m_Pending.end();
+}
+
+void PrefStore::ForEachPending(const std::function<void(std::string_view)>& fn) const {
+    for (const auto& [key, value] : m_Pending) {
+        fn(key);
+    }
+}
+
+int PrefStore::AddCommitHook(std::function<void(PrefStore&)> hook) {
+    // Ids are unique across stores: a caller holding an id of a store long gone can never
+    // remove another's hook from a new store.
+    static int nextId = 1;
+    const int id = nextId++;
+    m_Hooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void PrefStore::RemoveCommitHook(int id) {
+    std::erase_if(m_Hooks, [id](const auto& entry) { return entry.first == id; });
+}
+
 bool PrefStore::Commit() {
-    if (!HasPendingChanges()) {
-        return true;
+    if (!HasPendingChanges() || m_InHooks) {
+        return !m_InHooks;
+    }
+    if (!m_Hooks.empty()) {
+        m_InHooks = true;
+        // A copy: a hook may remove itself.
+        const auto hooks = m_Hooks;
+        for (const auto& [id, hook] : hooks) {
+            hook(*this);
+        }
+        m_InHooks = false;
     }
     if (m_Db && !m_Db->Write(m_PendingDeleteAll, m_Pending)) {
         return false;

@@ -19,9 +19,13 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/storage/PrefValue.h"
 
@@ -60,6 +64,8 @@ public:
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string def = {}) const;
+    // The value as stored, whatever its type; nullopt for a missing key.
+    std::optional<PrefValue> GetValue(std::string_view key) const;
     // True when the key holds a value of any type.
     bool HasKey(std::string_view key) const;
 
@@ -72,6 +78,17 @@ public:
     void DeleteAll();
 
     bool HasPendingChanges() const;
+    // True when `key` was written or deleted since the last commit.
+    bool IsPending(std::string_view key) const;
+    // Runs `fn` on every key written or deleted since the last commit, in key order.
+    void ForEachPending(const std::function<void(std::string_view)>& fn) const;
+
+    // Hooks run at the start of every Commit() that has something to write, in the order they
+    // were added; a hook may write more keys, which go into the same transaction (that is how
+    // the profile and the field snapshot are kept together). A hook that commits is ignored.
+    // Returns an id for RemoveCommitHook.
+    int AddCommitHook(std::function<void(PrefStore&)> hook);
+    void RemoveCommitHook(int id);
     // Writes every pending change in one transaction. With nothing pending it does nothing
     // (no disk access) and returns true. On failure (disk full, read-only file, locked by
     // another process) it reports on stderr, rolls the transaction back and keeps the pending
@@ -99,6 +116,8 @@ private:
     uint64_t m_CommitCount = 0;
     // DeleteAll() since the last commit: the commit empties the table before m_Pending.
     bool m_PendingDeleteAll = false;
+    std::vector<std::pair<int, std::function<void(PrefStore&)>>> m_Hooks;
+    bool m_InHooks = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -42,21 +43,47 @@ std::filesystem::path Resources::Root() {
     return root;
 }
 
-std::filesystem::path Resources::DefaultRoot() {
+std::vector<std::filesystem::path> Resources::DefaultCandidates() {
     if (const char* env = std::getenv("PUSHER_ASSETS"); env && *env) {
-        return env;
+        return {env};
     }
+#ifdef PUSHER_SOURCE_ASSETS
+    // A build that packs its content at one fixed place (the browser's) names it.
+    return {PUSHER_SOURCE_ASSETS};
+#endif
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto dir = exe.parent_path();
-        for (const auto& candidate : {dir.parent_path() / "assets", dir / "assets"}) {
-            if (IsFolder(candidate)) {
-                return candidate;
-            }
+    if (ec) {
+        return {};
+    }
+    const auto dir = exe.parent_path();
+    // Beside the executable (a build or an unpacked folder), else the install prefix's data
+    // folder (<prefix>/bin/pusher with <prefix>/share/pusher/assets). Nothing else is searched.
+    return {dir / "assets", dir.parent_path() / "share" / "pusher" / "assets"};
+}
+
+std::filesystem::path Resources::DefaultRoot() {
+    const auto candidates = DefaultCandidates();
+    for (const auto& candidate : candidates) {
+        if (IsFolder(candidate)) {
+            return candidate;
         }
     }
-    return PUSHER_SOURCE_ASSETS;
+    return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
+}
+
+bool Resources::RootHasContent(std::string& why) {
+    const auto root = Root();
+    std::error_code ec;
+    if (!IsFolder(root)) {
+        why = root.string() + " is not a folder";
+    } else if (std::filesystem::directory_iterator(root, ec) ==
+               std::filesystem::directory_iterator()) {
+        why = root.string() + (ec ? " cannot be read: " + ec.message() : " is empty");
+    } else {
+        return true;
+    }
+    return false;
 }
 
 bool Resources::IsSafeRelativePath(std::string_view relPath, std::string* why) {

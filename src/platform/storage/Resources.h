@@ -1,8 +1,9 @@
 #pragma once
 // The game's content files (scenes, prefabs, text, textures, sounds), found by a relative
-// path under one assets root. The root is the one SetRoot() gave, else the first of:
-// $PUSHER_ASSETS, <folder of the executable>/../assets, <folder of the executable>/assets
-// (each only when that folder exists), the source tree's assets folder.
+// path under one assets root. The root is the one SetRoot() gave (--assets), else
+// $PUSHER_ASSETS when set, else the first existing of <folder of the executable>/assets and
+// <folder of the executable>/../share/pusher/assets (the install prefix). No other folder is
+// searched.
 //
 // Relative paths use '/' and must stay inside the root: an empty or absolute path, a ".."
 // component, a backslash or a NUL byte is refused with a note on stderr, and the call acts as
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,8 +23,12 @@ public:
     // An empty root goes back to the default (read again, environment included).
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
-    // The root used when none is set, worked out now.
+    // The root used when none is set, worked out now (the first candidate when none exists).
     static std::filesystem::path DefaultRoot();
+    // The folders DefaultRoot() looks at, in order.
+    static std::vector<std::filesystem::path> DefaultCandidates();
+    // Whether the root is a folder with something in it; says what is wrong in `why`.
+    static bool RootHasContent(std::string& why);
 
     // Whether `relPath` is acceptable; on refusal says why in `why` when given.
     static bool IsSafeRelativePath(std::string_view relPath, std::string* why = nullptr);

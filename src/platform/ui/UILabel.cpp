@@ -21,6 +21,7 @@ void UILabel::Fields(FieldVisitor& v) {
     v.Field("box", m_Box);
     v.Field("minScale", m_MinScale);
     v.Field("shadow", m_Shadow);
+    v.Field("outline", m_Outline);
 }
 
 void UILabel::Awake() {

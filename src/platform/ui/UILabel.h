@@ -5,7 +5,8 @@
 //
 // Scene fields: "text" (string), "color" (RGBA, white), "characterSize" (height of a line in
 // local units, 1), "maxWidth" (wrap width in local units; 0 never wraps), "alignment" ("left",
-// "center" or "right", "center"), "box" (width and height in local units the text must stay
+// "center" or "right", "center"), "outline" (bool, false: a dark edge around the glyphs so the
+// text reads over a busy picture), "box" (width and height in local units the text must stay
 // inside; [0, 0]: no box), "minScale" (the least fraction of characterSize the box may shrink
 // the text to, 0.6), "shadow" (RGBA of a drop shadow under the glyphs, so text over the busy
 // field reads; alpha 0: none).
@@ -60,6 +61,8 @@ public:
     bool FitsWhole() const { return m_FitsWhole; }
     // Runs the fit rule again (after the measure changed).
     void Refit() { Refresh(); }
+    bool Outline() const { return m_Outline; }
+    void SetOutline(bool outline) { m_Outline = outline; }
 
     const std::vector<TextRun>& Runs() const { return m_Runs; }
     // The text as shown: colour codes removed.
@@ -76,6 +79,7 @@ private:
     float m_MaxWidth = 0.0f;
     std::string m_AlignmentName = "center";
     TextAlignment m_Alignment = TextAlignment::Center;
+    bool m_Outline = false;
     std::vector<TextRun> m_Runs;
     TextExtent m_Extent;
     glm::vec2 m_Box{0.0f};

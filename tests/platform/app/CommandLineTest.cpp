@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -35,6 +36,10 @@ TEST(CommandLine, SecondsOfPlay) {
         {"0", 0.0, 0},  // one frame: start on the save and quit
         {"-1", std::nullopt, 2},
         {"soon", std::nullopt, 2},
+        {"nan", std::nullopt, 2},
+        {"inf", std::nullopt, 2},
+        {"-inf", std::nullopt, 2},
+        {"1e999", std::nullopt, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(none)");
@@ -117,3 +122,35 @@ TEST(CommandLine, AScreenshotWithoutAWindowIsRefusedRatherThanSilentlySkipped) {
 }
 
 }  // namespace
+
+// Bad values give the usage with status 2 and say plainly what was wrong.
+TEST(CommandLine, BadTimesAndEmptyFoldersAreRefusedReadably) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frame-step", "nan"}, "'nan' is not a finite number of seconds"},
+        {{"--frame-step", "-0.01"}, "'-0.01' is outside 0.001 to 0.25 seconds"},
+        {{"--frame-step", "1"}, "'1' is outside 0.001 to 0.25 seconds"},
+        {{"--seconds", "nan"}, "'nan' is not a finite number of seconds"},
+        {{"--data-dir", ""}, "an empty folder name is not a folder"},
+        {{"--assets", ""}, "an empty folder name is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "pusher");
+        testing::internal::CaptureStderr();
+        const ParseResult r = ParseCommandLine(static_cast<int>(args.size()), args.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.config);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find("Usage"), std::string::npos) << err;
+    }
+    const ParseResult ok = Parse({"--frame-step", "0.1", "--assets", "/x"});
+    ASSERT_TRUE(ok.config);
+    EXPECT_FLOAT_EQ(ok.config->frameStep, 0.1f);
+    EXPECT_EQ(ok.config->assets, "/x");
+}

@@ -288,3 +288,30 @@ TEST(PrefStore, GetReturnsTheInstalledStoreOrAFallback) {
     EXPECT_EQ(PrefStore::Get().GetInt("fallback-key"), 1);
     fallback.DeleteAll();
 }
+
+// Commit hooks see what is pending and what they write joins the same transaction; a hook
+// that is removed runs no more.
+TEST(PrefStore, CommitHooksAddToTheSameTransaction) {
+    TempDir dir;
+    const auto file = dir / PrefStore::kFileName;
+    auto store = PrefStore::Open(file);
+    int runs = 0;
+    const int id = store->AddCommitHook([&runs](PrefStore& s) {
+        ++runs;
+        if (s.IsPending("g")) {
+            s.SetString("ct", "field of g=" + std::to_string(s.GetInt("g")));
+        }
+        EXPECT_FALSE(s.Commit()) << "a hook cannot commit";
+    });
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(runs, 0) << "nothing pending, no hooks";
+    store->SetInt("g", 12);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(PrefStore::Open(file)->GetString("ct"), "field of g=12");
+    store->RemoveCommitHook(id);
+    store->SetInt("g", 13);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(runs, 1);
+}
