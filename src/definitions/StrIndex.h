@@ -117,5 +117,15 @@ enum class eStrIndex : int32_t {
     PleaseGameReview = 136,
     ReviewBonus = 137,
     TipsStart = 138,
-    Max = 152,
+    // The play screen's own words (buttons, gauge, banners); "{0}" in HudLevel is the level.
+    HudShop = 152,
+    HudMenu = 153,
+    HudItem = 154,
+    HudLevel = 155,
+    HudJackpotGauge = 156,
+    RouletteChance = 157,
+    JackpotBanner = 158,
+    LevelUpBanner = 159,
+    BossBanner = 160,
+    Max = 161,
 };

@@ -260,7 +260,7 @@ void GameManager::initUI() {
     m_uiLevelExp = FindBar(panel, "u_lvback/u_lv");
     SetBar(m_uiLevelExp, m_spUserInfo->Experience);
     m_uiLevel = FindLabel(panel, "u_lvback/u_lv/us_level");
-    SetLabel(m_uiLevel, "Lv " + std::to_string(m_spUserInfo->Level()));
+    SetLabel(m_uiLevel, LevelCaption(m_spUserInfo->Level()));
     m_payflierlist.clear();
     for (int i = 0; i < payfliermax; ++i) {
         engine::GameObject* obj = FindChildRequired(panel, "a_l_t/payflier" + std::to_string(i));

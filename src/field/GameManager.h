@@ -289,6 +289,8 @@ public:
 
     // The play panel's widgets (GameManagerUI.cpp); each call is a no-op on a missing widget.
     static void SetLabel(engine::UILabel* label, const std::string& text);
+    // "Lv 12" in the current language.
+    static std::string LevelCaption(int level);
     static void SetBar(engine::UIProgressBar* bar, float value);
     static void ShowPanel(engine::UIPanel* panel);
     static void DismissPanel(engine::UIPanel* panel);

@@ -22,6 +22,16 @@ void SetInputDisabled(bool disabled) {
 
 }  // namespace
 
+std::string GameManager::LevelCaption(int level) {
+    const GlobalData* g = GlobalData::Manager;
+    std::string pattern = g ? g->GetString(ToInt(eStrIndex::HudLevel)) : std::string();
+    const size_t at = pattern.find("{0}");
+    if (at == std::string::npos) {
+        pattern = "Lv {0}";  // a table without the line still shows the number
+    }
+    return pattern.replace(pattern.find("{0}"), 3, std::to_string(level));
+}
+
 bool GameManager::LevelUp() {
     if (m_bBossMode || m_bJackPotStart || m_bLevelUpIng ||
         m_status != eGameManagerStatus::GamePlay || !m_spUserInfo) {
@@ -30,7 +40,7 @@ bool GameManager::LevelUp() {
     m_bLevelUpIng = true;
     SetInputDisabled(true);
     const int level = m_spUserInfo->LevelUp();
-    SetLabel(m_uiLevel, "Lv " + std::to_string(level));
+    SetLabel(m_uiLevel, LevelCaption(level));
     m_nUIIndicator |= kUIExp;
     if (engine::GameObject* banner = PanelObject(m_uiLevelUp)) {
         banner->SetActive(true);

@@ -1,5 +1,7 @@
 #include "ui/WindowCommon.h"
 
+#include <algorithm>
+
 #include "definitions/GameDefine.h"
 #include "definitions/GlobalData.h"
 #include "effects/SoundManager.h"
@@ -32,7 +34,12 @@ void SetButtonCaption(engine::GameObject* button, eStrIndex index) {
     }
     label->SetText(Text(index));
     if (GameDefine::NationCode == eNATIONCODE::RU) {
-        label->SetCharacterSize(label->CharacterSize() * kRussianCaptionScale);
+        // A caption with a box may shrink that far to fit it; one without is drawn smaller.
+        if (label->Box().x > 0.0f) {
+            label->SetMinScale(std::min(label->MinScale(), kRussianCaptionScale));
+        } else {
+            label->SetCharacterSize(label->CharacterSize() * kRussianCaptionScale);
+        }
     }
 }
 

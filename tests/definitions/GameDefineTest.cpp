@@ -154,7 +154,8 @@ TEST(EnumsTest, StringTableRunsLineUp) {
               ToInt(eStrIndex::FigureAblityMax));
     EXPECT_EQ(ToInt(eStrIndex::TipsStart) + ToInt(eStrIndex::TipsTotal) - 1, 150);
     EXPECT_LT(150, ToInt(eStrIndex::Max));
-    EXPECT_EQ(ToInt(eStrIndex::Max), 152);
+    EXPECT_EQ(ToInt(eStrIndex::HudShop), 152);  // the play screen's words follow the tips
+    EXPECT_EQ(ToInt(eStrIndex::Max), ToInt(eStrIndex::BossBanner) + 1);
     EXPECT_EQ(ToInt(eStrIndex::HitMonCount), ToInt(eStrIndex::HitMon6) + 1);
     EXPECT_EQ(ToInt(eTutorialStr::Max), 10);
 }

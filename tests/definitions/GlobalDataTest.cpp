@@ -132,7 +132,7 @@ TEST_F(GlobalDataTest, QualityFromScreenWidth) {
 
 TEST_F(GlobalDataTest, GameTexts) {
     GlobalData* g = GlobalData::GetManager();
-    ASSERT_EQ(g->m_strlist.size(), 152u);
+    ASSERT_EQ(g->m_strlist.size(), static_cast<size_t>(GlobalData::kStringLines));
     for (int i = 0; i < GlobalData::kStringLines; ++i) {
         EXPECT_FALSE(g->GetString(i).empty()) << "line " << i;
     }
@@ -172,12 +172,13 @@ TEST_F(GlobalDataTest, ItemDatabaseRows) {
 TEST_F(GlobalDataTest, OutOfRangeLookupsGiveEmptyValues) {
     GlobalData* g = GlobalData::GetManager();
     const std::string err = Stderr([&] {
-        EXPECT_EQ(g->GetString(152), "");
-        EXPECT_EQ(g->GetString(152), "");
+        EXPECT_EQ(g->GetString(GlobalData::kStringLines), "");
+        EXPECT_EQ(g->GetString(GlobalData::kStringLines), "");
         EXPECT_EQ(g->GetString(-1), "");
         EXPECT_EQ(g->GetItemDB(17).cash1, 0);
     });
-    EXPECT_EQ(err.find("no string 152"), err.rfind("no string 152")) << "reported once: " << err;
+    const std::string missing = "no string " + std::to_string(GlobalData::kStringLines);
+    EXPECT_EQ(err.find(missing), err.rfind(missing)) << "reported once: " << err;
     EXPECT_NE(err.find("no item database row 27"), std::string::npos);
 }
 
@@ -238,8 +239,8 @@ TEST_F(GlobalDataTest, LanguageChoice) {
 }
 
 TEST_F(GlobalDataTest, TranslationWinsAndMissingOneFallsBack) {
-    UseTexts({{"str_res", NumberedLines("en", 152)},
-              {"str_res_ko", NumberedLines("ko", 152)},
+    UseTexts({{"str_res", NumberedLines("en", GlobalData::kStringLines)},
+              {"str_res_ko", NumberedLines("ko", GlobalData::kStringLines)},
               {"itemdb", NumberedLines("item", 19)}});
     GameDefine::NationCode = eNATIONCODE::KO;
     Prefs().SetInt("lang", ToInt(eNATIONCODE::KO));
@@ -263,7 +264,7 @@ TEST_F(GlobalDataTest, TranslationWinsAndMissingOneFallsBack) {
     EXPECT_EQ(err, "");  // a missing translation is expected
     EXPECT_EQ(Prefs().GetInt("lang"), ToInt(eNATIONCODE::DE));
     EXPECT_EQ(g->GetString(3), "en3");
-    EXPECT_EQ(g->m_strlist.size(), 152u);
+    EXPECT_EQ(g->m_strlist.size(), static_cast<size_t>(GlobalData::kStringLines));
     EXPECT_EQ(g->m_itemdbcontainer.size(), 27u);
 }
 
@@ -273,8 +274,10 @@ TEST_F(GlobalDataTest, EmptyLineEndsTheStringTable) {
     const std::string err = Stderr([&] { g = GlobalData::GetManager(); });
     EXPECT_EQ(g->GetString(1), "one");
     EXPECT_EQ(g->GetString(3), "");  // never loaded; padded
-    EXPECT_EQ(g->m_strlist.size(), 152u);
-    EXPECT_NE(err.find("has 2 of 152 lines"), std::string::npos) << err;
+    EXPECT_EQ(g->m_strlist.size(), static_cast<size_t>(GlobalData::kStringLines));
+    EXPECT_NE(err.find("has 2 of " + std::to_string(GlobalData::kStringLines) + " lines"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(GlobalDataTest, ItemDatabaseShapes) {
@@ -295,7 +298,7 @@ TEST_F(GlobalDataTest, ItemDatabaseShapes) {
             Destroy(GlobalData::Manager->GetGameObject());
             Frames(1);
         }
-        UseTexts({{"str_res", NumberedLines("s", 152)}, {"itemdb", c.text}});
+        UseTexts({{"str_res", NumberedLines("s", GlobalData::kStringLines)}, {"itemdb", c.text}});
         GlobalData* g = nullptr;
         const std::string err = Stderr([&] { g = GlobalData::GetManager(); });
         ASSERT_EQ(g->m_itemdbcontainer.size(), 27u) << c.lines << " lines";
@@ -313,7 +316,7 @@ TEST_F(GlobalDataTest, ItemDatabaseShapes) {
 TEST_F(GlobalDataTest, ItemDatabaseKeepsAnEmptyLineAsARow) {
     std::string text = NumberedLines("item", 19);
     text.replace(text.find("item3"), 5, "");
-    UseTexts({{"str_res", NumberedLines("s", 152)}, {"itemdb", text}});
+    UseTexts({{"str_res", NumberedLines("s", GlobalData::kStringLines)}, {"itemdb", text}});
     GlobalData* g = GlobalData::GetManager();
     EXPECT_EQ(g->GetCoinDB(3).explain, "");
     EXPECT_EQ(g->GetCoinDB(4).explain, "item4");

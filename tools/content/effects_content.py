@@ -8,6 +8,7 @@ for sparks and glows, alpha-blended for stars, hearts and dust; every system pic
 "textureSheet", so all sparks of a frame are one draw and all stars another."""
 
 import gen_fx_textures as fx
+import strindex
 from nodes import comp, node
 
 ADD = "Materials/fx_add"
@@ -206,7 +207,9 @@ def boss_banner():
                                                   AphaValue=0.2)]),
         node("frame", pos=(0, 0, 0.1), comps=[_bar((90, 22), GOLD + (1.0,))]),
         node("text", pos=(0, 0.3, -0.1), comps=[
-            _label("BOSS", 10, (1.0, 0.92, 0.35)),
+            # The localized word, inside the warning lights.
+            dict(_label("BOSS", 10, (1.0, 0.92, 0.35)), box=[60.0, 14.0]),
+            strindex.comp_for("BossBanner"),
             comp("SimpleTweenScale", TimeValue=0.3, ScaleValue=1.15)]),
         node("warn_l", pos=(-34, 0, -0.1), comps=[
             _label("!", 10, (1.0, 0.4, 0.2)), comp("SimpleTweenOnOff", TimeValue=0.25)]),
@@ -226,7 +229,8 @@ def levelup_banner(panel_comp):
                                                   ScaleValue=1.2)]),
         node("frame", pos=(0, 0, 0.1), comps=[_bar((80, 22), GOLD + (1.0,))]),
         node("text", pos=(0, 0.3, -0.1), comps=[
-            _label("LEVEL UP!", 9, (1.0, 1.0, 1.0)),
+            dict(_label("LEVEL UP!", 9, (1.0, 1.0, 1.0)), box=[70.0, 14.0]),
+            strindex.comp_for("LevelUpBanner"),
             comp("SimpleTweenScale", TimeValue=0.35, ScaleValue=1.1)]),
     ])
 

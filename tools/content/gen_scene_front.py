@@ -37,7 +37,9 @@ def camera(background, mask):
 
 
 def main_camera(background, children=(), layer=ui.UI_LAYER):
-    root = node("MainCamera", tag="MainCamera", comps=[camera(background, 1 << layer)],
+    # Both cameras keep the game's design box whole on every screen shape, as the game's do.
+    root = node("MainCamera", tag="MainCamera",
+                comps=[camera(background, 1 << layer), ui.screen_fit()],
                 children=list(children))
     ui.set_layer(root, layer)
     return root
@@ -48,6 +50,7 @@ def ui_camera(children):
     root = node("UICamera", comps=[
         comp("Camera", orthographic=True, orthographicSize=ui.UI_HALF_HEIGHT, nearClipPlane=0.1,
              farClipPlane=100.0, depth=10.0, clearFlags="depth", cullingMask=1 << ui.UI_LAYER),
+        ui.screen_fit(),
     ], children=list(children))
     ui.set_layer(root, ui.UI_LAYER)
     return root

@@ -35,6 +35,9 @@ def main_camera():
                          farClipPlane=200.0, depth=0.0, clearFlags="color",
                          backgroundColor=[0.45, 0.7, 0.95, 1.0],
                          cullingMask=~((1 << ui.UI_LAYER) | (1 << jackpot.ROULETTE_LAYER))),
+                    # Narrower than 9:16 the view opens upwards and downwards, so the cabinet
+                    # stays whole across, as the UI camera keeps its design box.
+                    ui.screen_fit(),
                 ])
 
 

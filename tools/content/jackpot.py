@@ -7,6 +7,7 @@ degrees about its y axis), and the UI pieces: the curtains "cur_l" / "cur_r", th
 import math
 
 import layout as L
+import strindex
 from nodes import comp, node
 
 # The prizes as the wheel shows them (the result panel shows the localized name), with the
@@ -40,8 +41,11 @@ def sector(k):
     return node(f"slot{k}", pos=pos, rot=(0.0, SLOT_DEGREES * k, 0.0), children=[
         node("panel", scale=(width, L.SECTOR_HEIGHT, 0.04),
              comps=[comp("MeshRenderer", mesh="box", material=f"Materials/roulette_{kind(k)}")]),
+        # The localized prize name, wrapped inside the sector.
         node("label", pos=(0, 0, -0.03), comps=[
-            comp("UILabel", text=text, characterSize=0.2, color=[0.1, 0.05, 0.15, 1.0])]),
+            comp("UILabel", text=text, characterSize=0.2, color=[0.1, 0.05, 0.15, 1.0],
+                 maxWidth=round(width * 0.9, 4)),
+            comp("StrLabel", index=strindex.line("Lotte1") + k)]),
     ])
 
 
@@ -65,6 +69,8 @@ def jackpot_camera():
         comp("Camera", fieldOfView=50.0, nearClipPlane=0.3, farClipPlane=100.0, depth=1.0,
              clearFlags="color", backgroundColor=[0.12, 0.05, 0.22, 1.0],
              cullingMask=1 << ROULETTE_LAYER),
+        # The drum stays whole on a phone narrower than 9:16 (the UI's design box).
+        comp("ScreenFit", designSize=[108.0, 192.0]),
     ], children=[body])
     _set_layer(cam, ROULETTE_LAYER)
     return cam
@@ -115,9 +121,10 @@ def jackpot_event():
     # The banner starts above the screen and zooms to its group's origin, in front of the
     # curtains.
     banner = node("banner", pos=(0, 58, -0.5), children=[
-        node("evt_jackpot", pos=(0, 50, 0), active=False, comps=[_label("JACKPOT", 8)])])
+        node("evt_jackpot", pos=(0, 50, 0), active=False, comps=[_label("JACKPOT", 8), strindex.comp_for("JackpotBanner")])])
     chance = node("evt_rolle", pos=(0, 78, -0.5), active=False,
-                  comps=[_label("ROULETTE CHANCE", 5, (1.0, 1.0, 1.0))])
+                  comps=[_label("ROULETTE CHANCE", 5, (1.0, 1.0, 1.0)),
+                         strindex.comp_for("RouletteChance")])
     return node("JackEvent", pos=(0, 0, -1.6), children=[curtains, banner, chance])
 
 

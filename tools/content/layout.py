@@ -132,7 +132,8 @@ def touch_area_box():
     """(centre, size) of the touch area in its own (camera-aligned) axes. Its face towards the
     camera lies in the plane, so that is where rays meet it."""
     h = half_view_height(TOUCH_DEPTH)
-    bottom = -h * 1.1
+    # Deep enough for the view a 9:21 phone opens below (the main camera keeps the width).
+    bottom = -h * 1.4
     top = -h + 2 * h * TOUCH_TOP_FRACTION
     width = 2 * h * SCREEN[0] / SCREEN[1] * 1.1
     centre = on_screen_plane(TOUCH_DEPTH + AREA_THICKNESS / 2, (bottom + top) / 2)

@@ -68,4 +68,4 @@ def result_line(comps):
     return node("puzzlehit", pos=(53.0, 10.0, 0.0), comps=[panel, *comps], children=[
         node("msg", pos=(0.0, 0.0, -0.1), comps=[
             comp("UILabel", text="", characterSize=3.5, color=[1.0, 0.95, 0.5, 1.0],
-                 alignment="right")])])
+                 alignment="right", shadow=[0.0, 0.0, 0.0, 0.85])])])

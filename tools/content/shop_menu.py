@@ -28,8 +28,7 @@ def panel_comp():
 
 def backdrop(target, method):
     """Dims the game and swallows every touch that misses the panel."""
-    return ui.button("back", (0, 0, 0.4), (2 * ui.UI_HALF_WIDTH + 60, 2 * ui.UI_HALF_HEIGHT),
-                     method, colour=(0, 0, 0), target=target, region=None, alpha=0.6)
+    return ui.button("back", (0, 0, 0.4), ui.BACKDROP, method, colour=(0, 0, 0), target=target, region=None, alpha=0.6)
 
 
 def frame(size=FRAME, pos=(0, 0, 0.2)):

@@ -10,6 +10,7 @@ Sprites are flat colours of the plain texture "ui/white", or regions of the UI a
 
 import effects_content
 import jackpot
+import strindex
 import puzzle
 import ui_atlas
 from nodes import comp, node
@@ -19,6 +20,9 @@ UI_HALF_HEIGHT = 96.0
 UI_HALF_WIDTH = 54.0
 CONTROLLER = "/SceneGame"
 WHITE = "ui/white"
+# A backdrop behind a window covers the whole screen at every shape (the UI camera may show up to
+# half as much again as the design box either way), so no touch reaches the game behind.
+BACKDROP = (3 * UI_HALF_WIDTH * 2, 3 * UI_HALF_HEIGHT * 2)
 # Button tints, one per kind of control, so each reads at a glance.
 GOLD = (1.0, 0.72, 0.15)
 ORANGE = (1.0, 0.5, 0.2)
@@ -44,17 +48,47 @@ def sprite_comp(size, colour, alpha=1.0, region=None):
     return c
 
 
-def label_comp(text, size=4.0, colour=(1, 1, 1), align="center"):
-    return comp("UILabel", text=text, characterSize=float(size), color=rgba(colour),
-                alignment=align)
+# Text over the field gets a drop shadow, so it reads over the gold coins.
+SHADOW = [0.0, 0.0, 0.0, 0.85]
+
+
+def label_comp(text, size=4.0, colour=(1, 1, 1), align="center", box=None, shadow=False):
+    """`box`: the width and height the text must fit (it shrinks, then wraps, then ends in an
+    ellipsis; see UILabel.h)."""
+    c = comp("UILabel", text=text, characterSize=float(size), color=rgba(colour),
+             alignment=align)
+    if box:
+        c["box"] = [float(box[0]), float(box[1])]
+    if shadow:
+        c["shadow"] = SHADOW
+    return c
+
+
+# Where each anchor name sits on the default screen's design box, in UI units.
+ANCHORS = {"center": (0, 0), "top": (0, 1), "bottom": (0, -1), "left": (-1, 0), "right": (1, 0),
+           "topLeft": (-1, 1), "topRight": (1, 1), "bottomLeft": (-1, -1),
+           "bottomRight": (1, -1)}
+
+
+def anchor_comp(anchor, pos=(0, 0)):
+    """Pins a widget to an edge or corner of the safe area: `pos` is where it stands on the
+    default screen, so it keeps that distance from the anchor on every screen."""
+    ax, ay = ANCHORS[anchor]
+    return comp("UIAnchor", anchor=anchor,
+                offset=[float(pos[0] - ax * UI_HALF_WIDTH), float(pos[1] - ay * UI_HALF_HEIGHT)])
 
 
 def group(name, pos=(0, 0), comps=(), children=(), active=None):
     return node(name, pos=at(pos), comps=list(comps), children=list(children), active=active)
 
 
-def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None):
-    return group(name, pos, [label_comp(text, size, colour, align), *extra], active=active)
+def label(name, pos, text, size=4.0, colour=(1, 1, 1), align="center", extra=(), active=None,
+          str_id=None, box=None, shadow=False):
+    """`str_id` names the string-table line the game shows instead of `text` (the fallback)."""
+    comps = [label_comp(text, size, colour, align, box, shadow), *extra]
+    if str_id:
+        comps.append(strindex.comp_for(str_id))
+    return group(name, pos, comps, active=active)
 
 
 def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=None):
@@ -63,9 +97,11 @@ def sprite(name, pos, size, colour, extra=(), children=(), active=None, region=N
 
 
 def button(name, pos, size, method, text=None, colour=(0.3, 0.3, 0.5), target=CONTROLLER,
-           extra=(), children=(), region="button", alpha=1.0):
+           extra=(), children=(), region="button", alpha=1.0, str_id=None):
     """A control the UI ray stops at, so a tap on it never fires a shot."""
-    kids = [label("label", (0, 0, -0.1), text, 3.5)] if text is not None else []
+    box = (size[0] - 1.5, size[1] - 1.5)
+    kids = [label("label", (0, 0, -0.1), text, 3.5, str_id=str_id, box=box)] \
+        if text is not None else []
     b = comp("UIButton", target=target, method=method)
     if text is not None:
         b["label"] = "label"
@@ -105,23 +141,25 @@ def play_panel(w):
     ])
     fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
-    a_l_t = group("a_l_t", children=[
+    a_l_t = group("a_l_t", comps=[anchor_comp("topLeft")], children=[
         # Seconds to the next free coin, marked by a small coin.
         sprite("t_coinnext", (-42.5, 80), (3.2, 3.2), (1, 1, 1), region="coin"),
         label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
         button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
         *fliers])
-    a_r_t = group("a_r_t", children=[
+    a_r_t = group("a_r_t", comps=[anchor_comp("topRight")], children=[
         sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        # Inside x 43, so a 720 x 1600 screen shows them whole.
-        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE),
-        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE)])
+        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
+               str_id="HudShop"),
+        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE,
+               str_id="HudMenu")])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
-                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD)])
-    a_l = group("a_l", children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
+                children=[label("text", (0, 0, -0.1), "JP", 3.0, GOLD,
+                                   str_id="HudJackpotGauge", box=(7.5, 4.5))])
+    a_l = group("a_l", comps=[anchor_comp("left")], children=[bar("u_jackpot", (-50, 30), (5, 40), (1.0, 0.8, 0.1),
                                      vertical=True, children=[jp])])
 
     # The owned-item list opens above its button, two columns of four slots inside its box.
@@ -136,16 +174,19 @@ def play_panel(w):
                            align="right"))
     item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
                        extra=s("u_myitemlist"), children=slots)
-    a_r = group("a_r", children=[
-        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN,
+    a_r = group("a_r", comps=[anchor_comp("bottomRight")], children=[
+        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
                children=[item_list])])
 
-    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel", children=[
+    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel",
+                   extra=[anchor_comp("top", (0, 82))], children=[
         bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
-            label("us_level", (0, 0, -0.2), "Lv 1", 3.5)])])
-    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart")
-              for i in range(5)]
-    icons = [sprite(name, (-48, y), (7, 7), (1, 1, 1), extra=s("icon"), region=f"item_{item}")
+            label("us_level", (0, 0, -0.2), "Lv 1", 3.5, box=(27, 4))])])
+    hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart",
+                     extra=[anchor_comp("bottom", (-16 + 8 * i, -88))]) for i in range(5)]
+    # The item timers stand in a column right of the jackpot gauge (x -52.5..-47.5), clear of it.
+    icons = [sprite(name, (-41, y), (7, 7), (1, 1, 1),
+                    extra=[*s("icon"), anchor_comp("left", (-41, y))], region=f"item_{item}")
              for name, y, item in (("h_i_ice", 60, "ice"), ("h_i_wall", 50, "wall"),
                                    ("h_i_un", 40, "unlimited"), ("h_i_ms", 30, "multishot"),
                                    ("h_i_ds", 20, "doubleshot"), ("h_i_dc", 10, "doublecoin"))]
@@ -154,12 +195,13 @@ def play_panel(w):
                   realTime=False)
     return group("PlayPanel", comps=s("PlayPanel"), children=[
         a_l_t, a_r_t, a_l, a_r, level, *hearts, *icons,
-        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice]),
+        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice], shadow=True),
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
-        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit")),
+        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit"), shadow=True),
         effects_content.boss_banner(),
         effects_content.levelup_banner(banner),
-        label("t_msg", (0, -30), "", 4, extra=s("t_msg")),
+        # One-line messages: inside the design box's width, shadowed over the coins.
+        label("t_msg", (0, -30), "", 4, extra=s("t_msg"), box=(100, 10), shadow=True),
         puzzle.result_line(s("puzzlehit")),
     ])
 
@@ -167,8 +209,9 @@ def play_panel(w):
 def msg_panel(w):
     # Starts at its hidden place (y -120); the window hides itself before its first frame.
     me = "/UICamera/PanelManager/MsgPanel"
-    text = label("msg_text", (0, 8, -0.2), "", 4, extra=[])
-    text["components"][0]["maxWidth"] = 64.0  # long questions wrap inside the window
+    # Long questions wrap inside the window, and shrink or end in "..." before leaving it.
+    text = label("msg_text", (0, 8, -0.2), "", 4, extra=[], box=(64, 18))
+    text["components"][0]["maxWidth"] = 64.0
     return sprite("MsgPanel", (0, -120, -2), (70, 36), (0.15, 0.15, 0.25),
                   extra=w.get("MsgPanel", []), children=[
                       sprite("frame", (0, 0, 0.2), (71.6, 37.6), GOLD),
@@ -178,10 +221,15 @@ def msg_panel(w):
                              target=me),
                       # Behind the window, covering the screen: swallows every other touch
                       # and dims the game behind it.
-                      button("msgback", (0, 0, 0.5), (2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT),
+                      button("msgback", (0, 0, 0.5), BACKDROP,
                              "OnButtonBatang", colour=(0, 0, 0), target=me, region=None,
                              alpha=0.55),
                   ])
+
+
+def screen_fit():
+    """On a camera: the design box stays whole on every screen shape."""
+    return comp("ScreenFit", designSize=[2 * UI_HALF_WIDTH, 2 * UI_HALF_HEIGHT])
 
 
 def set_layer(n, layer):
@@ -194,9 +242,11 @@ def ui_camera(w=None):
     import shop_menu  # it builds on this module's helpers
 
     w = w or {}
+    # The camera widens to keep the 108 x 192 design box inside the safe area on every screen.
     root = node("UICamera", pos=(0, 500, 0), comps=[
         comp("Camera", orthographic=True, orthographicSize=UI_HALF_HEIGHT, nearClipPlane=0.1,
              farClipPlane=100.0, depth=10.0, cullingMask=1 << UI_LAYER, clearFlags="depth"),
+        screen_fit(),
     ], children=[
         group("PanelManager", (0, 0, 10), children=[
             play_panel(w), msg_panel(w),

@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,26 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
         return false;
     }
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// "L,T,R,B": four pixel counts, none negative.
+bool ParseInsets(const std::string& text, std::array<int, 4>& out) {
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos)) {
+            return false;
+        }
+        const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos ||
+            part.size() > 5) {
+            return false;
+        }
+        out[i] = std::stoi(part);
+        start = comma + 1;
+    }
+    return true;
 }
 
 // A time in seconds: a finite number from `low` to `high`, said in plain decimals when not.
@@ -66,7 +87,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     EngineConfig cfg;
     CLI::App app{"pusher: a coin-pusher arcade game"};
     app.set_version_flag("--version", "pusher 1.0.7");
-    std::string screen;
+    std::string screen, safeArea;
     std::string script, dataDir, dump, shot;
     double seconds = -1.0;
     uint64_t seed = 0;
@@ -93,6 +114,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--assets", assets, "folder of the game's content (default: see README)")
         ->check(NotEmpty());
     app.add_option("--screen", screen, "logical screen size WxH (default 1080x1920)");
+    app.add_option("--safe-area", safeArea,
+                   "pixels the UI keeps clear along each edge: L,T,R,B (a notched phone)");
     app.add_option("--lang", cfg.language,
                    "language code (en, ko, jp, cn, tw, ru, sp, fr, tr, de, id)");
     app.add_option("--scene", cfg.scene, "scene to start in");
@@ -135,6 +158,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return {std::nullopt, 2};
         }
         cfg.server = server;
+    }
+    if (!safeArea.empty() && (!ParseInsets(safeArea, cfg.safeArea) ||
+                              cfg.safeArea[0] + cfg.safeArea[2] > cfg.screenWidth / 2 ||
+                              cfg.safeArea[1] + cfg.safeArea[3] > cfg.screenHeight / 2)) {
+        std::cerr << "pusher: --safe-area wants L,T,R,B in pixels, together at most half the "
+                     "screen each way, got '"
+                  << safeArea << "'\n";
+        return {std::nullopt, 2};
+    }
+    if (cfg.headless && !shot.empty()) {
+        // The headless run has no GL context to draw into; writing nothing would look like success.
+        std::cerr << "pusher: --screenshot needs a window; run it without --headless (under "
+                     "xvfb-run on a machine with no display)\n";
+        return {std::nullopt, 2};
     }
     if (seconds >= 0.0) {
         cfg.seconds = seconds;

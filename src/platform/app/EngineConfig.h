@@ -1,5 +1,6 @@
 #pragma once
 // How the engine was asked to run (from the command line, or set by a test).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,9 @@ struct EngineConfig {
     std::filesystem::path assets;   // empty: the assets folder beside the game (Resources)
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Pixels along the left, top, right and bottom edges the UI keeps clear (a notch, rounded
+    // corners); the platform's own insets are added where it reports them.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
     std::string language;  // empty: the system language
     std::string scene;     // empty: the game's first scene
     std::filesystem::path dumpState;

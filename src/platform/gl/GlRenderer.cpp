@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/RealTextMeasure.h"
 #include "platform/sdl/LogicalView.h"
 
 namespace engine {
@@ -14,9 +15,14 @@ GlRenderer::GlRenderer(GlSurface& surface, int logicalWidth, int logicalHeight)
     : m_Surface(surface),
       m_Width(logicalWidth),
       m_Height(logicalHeight),
-      m_Pass(m_Shaders, m_Meshes, m_Textures, m_Instances) {}
+      m_Pass(m_Shaders, m_Meshes, m_Textures, m_Instances) {
+    // Labels fit their boxes by the fonts that draw them.
+    InstallRealTextMeasure(m_Text);
+}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    RemoveRealTextMeasure();
+}
 
 void GlRenderer::RenderFrame() {
     const glm::ivec2 size = m_Surface.DrawableSize();

@@ -174,10 +174,14 @@ void SceneRenderSource::Collect(GlRenderer& renderer, std::vector<CameraDraw>& c
                 case Kind::Sprite:
                     item = SpriteItem(*static_cast<UISprite*>(v.component), v.panel, renderer);
                     break;
-                case Kind::Label:
-                    item = LabelItem(*static_cast<UILabel*>(v.component), v.panel, cam,
-                                     renderer.PictureScale(), renderer);
+                case Kind::Label: {
+                    const auto& label = *static_cast<UILabel*>(v.component);
+                    item = LabelItem(label, v.panel, cam, renderer.PictureScale(), renderer);
+                    if (item && label.Shadow().a > 0.0f) {
+                        list.Add(ShadowOf(*item, label, v.panel));
+                    }
                     break;
+                }
                 case Kind::Particles:
                     AddParticleItems(*static_cast<ParticleSystem*>(v.component), cam, renderer,
                                      list);

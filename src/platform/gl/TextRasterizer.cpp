@@ -214,9 +214,10 @@ void TextRasterizer::EndFrame() {
     });
 }
 
-std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pixelSize,
-                                                  glm::vec3 colour, int maxWidth, Align align,
-                                                  int outline) {
+std::vector<std::vector<TextRasterizer::Segment>> TextRasterizer::Layout(std::string_view text,
+                                                                         int pixelSize,
+                                                                         glm::vec3 colour,
+                                                                         int maxWidth) {
     // Lay out: lines of segments (one font and colour each), wrapped at maxWidth.
     std::vector<std::vector<Segment>> lines;
     for (const GlyphLine& source : SplitGlyphRuns(text, colour)) {
@@ -259,6 +260,30 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
             }
         }
     }
+    return lines;
+}
+
+TextRasterizer::Size TextRasterizer::Measure(std::string_view text, int pixelSize, int maxWidth) {
+    if (!m_Ready) {
+        return {};
+    }
+    pixelSize = std::clamp(pixelSize, 1, kLargestSize);
+    Size size;
+    for (const auto& line : Layout(text, pixelSize, glm::vec3(1.0f), maxWidth)) {
+        int x = 0;
+        for (const Segment& s : line) {
+            x += TextWidth(s.font, s.text);
+        }
+        size.width = std::max(size.width, x);
+        ++size.lines;
+    }
+    return size;
+}
+
+std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pixelSize,
+                                                  glm::vec3 colour, int maxWidth, Align align,
+                                                  int outline) {
+    std::vector<std::vector<Segment>> lines = Layout(text, pixelSize, colour, maxWidth);
     // Lines are spaced by the main font; a taller CJK glyph gets room below the last line.
     const int lineHeight = LineHeight(pixelSize);
     int ascent = 0, descent = 0, width = 0;

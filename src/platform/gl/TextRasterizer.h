@@ -47,6 +47,13 @@ public:
     // Texture pixels from one line to the next at a font size (each line of a texture from Get
     // is this high); 0 without a font.
     int LineHeight(int pixelSize);
+    // Width and line count of the text as Get would lay it out (no GL needed); {0, 0} without
+    // a font.
+    struct Size {
+        int width = 0;
+        int lines = 0;
+    };
+    Size Measure(std::string_view text, int pixelSize, int maxWidth = 0);
     // Once per frame: ages the cache.
     void EndFrame();
     // The face of the CJK font file for a text language: Japanese, Korean, Simplified and
@@ -67,6 +74,8 @@ private:
     };
 
     TTF_Font* Font(FontFace face, int pixelSize);
+    std::vector<std::vector<Segment>> Layout(std::string_view text, int pixelSize, glm::vec3 colour,
+                                             int maxWidth);
     std::unique_ptr<GlTexture> Render(std::string_view text, int pixelSize, glm::vec3 colour,
                                       int maxWidth, Align align, int outline);
 

@@ -131,8 +131,8 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     const glm::vec4 colour = label.GetColor();
     const float alpha = colour.a * visual.alpha;
     const GameObject* obj = label.GetGameObject();
-    if (!obj || !obj->ActiveInHierarchy() || label.Text().empty() || alpha < kFadedOut ||
-        !(label.CharacterSize() > 0.0f)) {
+    if (!obj || !obj->ActiveInHierarchy() || label.ShownText().empty() || alpha < kFadedOut ||
+        !(label.ShownCharacterSize() > 0.0f)) {
         return std::nullopt;
     }
     const Transform& t = obj->GetTransform();
@@ -140,7 +140,7 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
         PixelsPerWorldUnit(camera, t.Position()) * pictureScale * std::abs(t.LossyScale().y);
     TextRasterizer& text = renderer.Text();
     // A font size whose line height is the character size on screen.
-    const float wantLine = label.CharacterSize() * unitsToPixels;
+    const float wantLine = label.ShownCharacterSize() * unitsToPixels;
     const int probe = text.LineHeight(100);
     if (probe <= 0) {
         return std::nullopt;  // no font: said once already
@@ -150,19 +150,19 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
     if (lineHeight <= 0) {
         return std::nullopt;
     }
-    const float unitsPerTexel = label.CharacterSize() / static_cast<float>(lineHeight);
+    const float unitsPerTexel = label.ShownCharacterSize() / static_cast<float>(lineHeight);
     const int maxWidth =
-        label.MaxWidth() > 0.0f
-            ? std::max(1, static_cast<int>(std::lround(label.MaxWidth() / unitsPerTexel)))
+        label.ShownMaxWidth() > 0.0f
+            ? std::max(1, static_cast<int>(std::lround(label.ShownMaxWidth() / unitsPerTexel)))
             : 0;
     const auto align = label.Alignment() == TextAlignment::Left    ? TextRasterizer::Align::Left
                        : label.Alignment() == TextAlignment::Right ? TextRasterizer::Align::Right
                                                                    : TextRasterizer::Align::Center;
-    const LabelColours colours = LabelColoursFor(label.Text(), colour, alpha);
+    const LabelColours colours = LabelColoursFor(label.ShownText(), colour, alpha);
     // About a sixteenth of the line, at least a texel.
     const int outline = label.Outline() ? std::max(1, lineHeight / 16) : 0;
     const GlTexture* tex =
-        text.Get(label.Text(), fontSize, colours.raster, maxWidth, align, outline);
+        text.Get(label.ShownText(), fontSize, colours.raster, maxWidth, align, outline);
     if (!tex) {
         return std::nullopt;
     }
@@ -185,6 +185,21 @@ std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visua
                  glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, 0.0f)) *
                  glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f));
     return item;
+}
+
+DrawItem ShadowOf(const DrawItem& labelItem, const UILabel& label, const PanelVisual& visual) {
+    DrawItem shadow = labelItem;
+    const glm::mat4 place = visual.matrix * label.GetGameObject()->GetTransform().LocalToWorld();
+    const float d = label.ShownCharacterSize() * 0.07f;
+    // Down-right of the glyphs and behind them along the UI camera's view (+z). A panel shown
+    // at scale 0 has no inverse; its label is not seen anyway.
+    if (std::abs(glm::determinant(place)) > 1e-12f) {
+        shadow.model = place * glm::translate(glm::mat4(1.0f), glm::vec3(d, -d, 0.02f)) *
+                       glm::inverse(place) * labelItem.model;
+    }
+    // The tint multiplies the glyphs' colour, so the shadow's colour shows on white text.
+    shadow.colour = glm::vec4(glm::vec3(label.Shadow()), label.Shadow().a * labelItem.colour.a);
+    return shadow;
 }
 
 }  // namespace engine

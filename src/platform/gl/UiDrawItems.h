@@ -52,5 +52,7 @@ std::optional<DrawItem> SpriteItem(const UISprite& sprite, const PanelVisual& vi
 // pictureScale: drawable pixels per logical pixel of the picture being drawn.
 std::optional<DrawItem> LabelItem(const UILabel& label, const PanelVisual& visual,
                                   const Camera& camera, float pictureScale, GlRenderer& renderer);
+// The label's drop shadow: its item again, in the shadow colour, a little down-right and behind.
+DrawItem ShadowOf(const DrawItem& labelItem, const UILabel& label, const PanelVisual& visual);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,39 @@ TEST(CommandLine, ServerAddressIsHttpsOrThisMachine) {
             EXPECT_EQ(r.exitCode, 2) << c.url;
         }
     }
+}
+
+TEST(CommandLine, SafeAreaInsetsAreFourPixelCountsWithinHalfTheScreen) {
+    struct Case {
+        const char* text;
+        std::array<int, 4> insets;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"0,88,0,34", {0, 88, 0, 34}, true},
+        {"10,0,10,0", {10, 0, 10, 0}, true},
+        {"1,2,3", {}, false},
+        {"1,2,3,4,5", {}, false},
+        {"a,0,0,0", {}, false},
+        {"-1,0,0,0", {}, false},
+        {"0,,0,0", {}, false},
+        {"0,600,0,600", {}, false},  // more than half
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = Parse({"--screen", "720x1600", "--safe-area", c.text});
+        EXPECT_EQ(r.config.has_value(), c.ok) << c.text;
+        EXPECT_EQ(r.exitCode, c.ok ? 0 : 2) << c.text;
+        if (r.config) {
+            EXPECT_EQ(r.config->safeArea, c.insets) << c.text;
+        }
+    }
+}
+
+TEST(CommandLine, AScreenshotWithoutAWindowIsRefusedRatherThanSilentlySkipped) {
+    const ParseResult r = Parse({"--headless", "--screenshot", "x.png"});
+    EXPECT_FALSE(r.config);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Parse({"--screenshot", "x.png"}).config);
 }
 
 }  // namespace
