@@ -13,7 +13,7 @@ include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat ${WEB_PRE
     ${WEB_PREFIX}/include/SDL2 ${WEB_PREFIX}/include/bullet ${WEB_PREFIX}/include/stb)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-# libcurl is a desktop library: the browser build keeps the HTTP client's null twin.
+# libcurl is a desktop library: the browser asks through its own fetch (src/platform/web/).
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(sdl|gl|web)/|/CurlHttpClient\\.cpp$")
 file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/gl/*.cpp src/platform/web/*.cpp)
 # The desktop window and its app services (they spawn programs) stay out; input, sound and the

@@ -78,6 +78,9 @@ bool CheckinServer::Bind(std::string& error) {
     m_Http->set_keep_alive_timeout(5);
     m_Http->set_read_timeout(5, 0);
     m_Http->set_write_timeout(5, 0);
+    if (!m_Options.allowOrigin.empty()) {
+        m_Http->set_default_headers({{"Access-Control-Allow-Origin", m_Options.allowOrigin}});
+    }
     m_Http->set_payload_max_length(1024);
     Routes();
     if (m_Options.port == 0) {

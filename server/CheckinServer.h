@@ -26,6 +26,9 @@ struct ServerOptions {
     std::string key;
     int threads = 64;
     bool log = true;
+    // The web page's origin ("https://game.example.com"), sent as Access-Control-Allow-Origin so
+    // the browser build may read the answers; empty: no such header.
+    std::string allowOrigin;
 };
 
 class CheckinServer {

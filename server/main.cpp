@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     app.add_option("--key", options.key, "TLS private key (PEM)")->check(CLI::ExistingFile);
     app.add_option("--threads", options.threads, "request threads")->check(CLI::Range(1, 1024));
     app.add_flag("--quiet", quiet, "no line per request");
+    app.add_option("--allow-origin", options.allowOrigin,
+                   "the browser build's origin (e.g. https://game.example.com), for CORS");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

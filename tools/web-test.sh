@@ -25,4 +25,14 @@ if [ "${1:-}" = "--bench" ]; then
     done
     echo "download: $(cat "$site"/pusher.{wasm,data,js} | gzip -9 | wc -c) bytes compressed in all"
 fi
-exec node tests/web/browser_test.mjs "$@"
+# With a desktop build's check-in server at hand, the page also registers with it.
+extra=()
+if [ "${1:-}" != "--bench" ]; then
+    for server in "${PUSHER_SERVER:-}" build-asan/pusher-server build/pusher-server; do
+        if [ -n "$server" ] && [ -x "$server" ]; then
+            extra=(--server-binary "$server")
+            break
+        fi
+    done
+fi
+exec node tests/web/browser_test.mjs "${extra[@]}" "$@"

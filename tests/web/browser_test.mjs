@@ -9,6 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { spawn } from "node:child_process";
 import puppeteer from "puppeteer-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -100,8 +101,25 @@ function chromiumFlags() {
   return flags;
 }
 
+// The check-in server (--server-binary FILE): the page registers with it through the browser's
+// fetch, which the server allows for the page's origin.
+function startCheckinServer(binary, origin) {
+  const db = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "pusher-server-")), "checkin.db");
+  const child = spawn(binary, ["--listen", "127.0.0.1:0", "--db", db, "--allow-origin", origin],
+                      { stdio: ["ignore", "pipe", "pipe"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(out);
+      if (m) resolve({ child, url: `http://127.0.0.1:${m[1]}` });
+    });
+    child.on("exit", (code) => reject(new Error(`pusher-server ended (${code}): ${out}`)));
+  });
+}
+
 const log = [];
-let page, browser, server;
+let page, browser, server, checkin;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function state() {
@@ -142,7 +160,13 @@ async function synced() {
 
 async function main() {
   server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/index.html?seed=7`;
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  let url = `${origin}/index.html?seed=7`;
+  const serverBinary = option("--server-binary", "");
+  if (serverBinary) {
+    checkin = await startCheckinServer(serverBinary, origin);
+    url += "&server=" + encodeURIComponent(checkin.url);
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pusher-chromium-"));
   browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags(),
                                      userDataDir: profile });
@@ -165,6 +189,9 @@ async function main() {
   await waitFor("the game scene", async () => (await state()).engine.scene === "SceneGame", 30);
   await sleep(1500);
   const before = (await state()).profile;
+  if (checkin && !before.server_registered) {
+    throw new Error("the page did not register with the check-in server");
+  }
   // Shots: taps on the cabinet's front, where the shooting area is.
   const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
   for (let i = 0; i < 8; i++) {
@@ -199,7 +226,7 @@ async function main() {
     throw new Error(`the reload lost the save: coins ${saved.coins} -> ${back.coins}, level ${saved.level} -> ${back.level}`);
   }
   console.log(`browser test: passed (coins ${before.coins} -> ${saved.coins}, kept over the reload; ` +
-              `${spread.colours} colours on screen)`);
+              `${spread.colours} colours on screen${checkin ? "; registered with the check-in server" : ""})`);
   fs.writeFileSync(path.join(outDir, "result.json"), JSON.stringify({ firstFrameMs, coins: saved.coins }, null, 1));
 }
 
@@ -237,4 +264,5 @@ fs.writeFileSync(path.join(outDir, "console.log"), log.join("\n") + "\n");
 if (failed) console.error(`browser test: screenshot and console log in ${outDir}`);
 if (browser) await browser.close();
 if (server) server.close();
+if (checkin) checkin.child.kill();
 process.exit(failed ? 1 : 0);

@@ -121,6 +121,7 @@ int RunApplication(int argc, const char* const* argv, const ApplicationInfo& inf
             ProductSettings::Install(settings);
         }
 #ifndef __EMSCRIPTEN__
+        // (The browser's window backend installed its own fetch client.)
         HttpClient::Install(std::make_unique<CurlHttpClient>());
 #endif
         if (cfg.autoplay) {

@@ -18,6 +18,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/WidgetLocator.h"
+#include "platform/web/FetchHttpClient.h"
 #include "platform/web/WebAppServices.h"
 
 namespace engine {
@@ -172,6 +173,7 @@ void WebWindowBackend::Attach(Engine& engine) {
         engine.SetAudio(std::move(audio));
     }
     AppServices::Install(std::make_unique<WebAppServices>());
+    HttpClient::Install(std::make_unique<FetchHttpClient>());
 }
 
 std::unique_ptr<InputBackend> WebWindowBackend::MakeInput() {
