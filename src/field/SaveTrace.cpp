@@ -61,9 +61,9 @@ void SaveTrace::Record(engine::PrefStore& store) {
         return;
     }
     nlohmann::json profile = nlohmann::json::object();
-    for (const auto& spec : ProfileKeys::Table()) {
-        if (spec.fieldTied) {
-            profile[spec.key] = Value(store, spec.key);
+    for (const auto& rule : ProfileKeys::Table()) {
+        if (rule.fieldTied) {
+            profile[rule.key] = Value(store, rule.key);
         }
     }
     std::vector<int> items(8, 0), figures(10, 0), boss(10, 0);

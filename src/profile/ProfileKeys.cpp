@@ -13,12 +13,12 @@
 
 namespace {
 
-using Spec = ProfileKeys::Spec;
+using KeyRule = ProfileKeys::KeyRule;
 using Type = ProfileKeys::Type;
 
-std::vector<Spec> MakeTable() {
+std::vector<KeyRule> MakeTable() {
     constexpr double kIntMax = 2147483647.0;
-    std::vector<Spec> t = {
+    std::vector<KeyRule> t = {
         {"id", Type::Text},
         {"uidx", Type::ServerId, 0, 0, 0, true},
         {"l", Type::Int, 1, ProfileKeys::kMaxLevel, 1, false, true},
@@ -119,8 +119,8 @@ std::string Number(double v, bool integer) {
 }
 
 // A number key: true when the store was changed.
-bool CheckNumber(engine::PrefStore& store, const Spec& spec, const engine::PrefValue& stored) {
-    const bool integer = spec.type == Type::Int;
+bool CheckNumber(engine::PrefStore& store, const KeyRule& rule, const engine::PrefValue& stored) {
+    const bool integer = rule.type == Type::Int;
     std::optional<double> value;
     bool typeNote = false;
     if (const int* i = std::get_if<int>(&stored)) {
@@ -136,43 +136,43 @@ bool CheckNumber(engine::PrefStore& store, const Spec& spec, const engine::PrefV
     const std::string shown = Shown(stored);
     auto write = [&](double v) {
         if (integer) {
-            store.SetInt(spec.key, static_cast<int>(v));
+            store.SetInt(rule.key, static_cast<int>(v));
         } else {
-            store.SetFloat(spec.key, static_cast<float>(v));
+            store.SetFloat(rule.key, static_cast<float>(v));
         }
     };
     if (!value || !std::isfinite(*value)) {
-        if (spec.removeWhenBad) {
-            store.DeleteKey(spec.key);
-            Say(spec.key, shown, "cannot be used; removed (as if never stored)");
+        if (rule.removeWhenBad) {
+            store.DeleteKey(rule.key);
+            Say(rule.key, shown, "cannot be used; removed (as if never stored)");
         } else {
-            write(spec.def);
-            Say(spec.key, shown, "cannot be used; using " + Number(spec.def, integer));
+            write(rule.def);
+            Say(rule.key, shown, "cannot be used; using " + Number(rule.def, integer));
         }
         return true;
     }
     double used = integer ? std::trunc(*value) : *value;
-    used = std::clamp(used, spec.min, spec.max);
+    used = std::clamp(used, rule.min, rule.max);
     if (!integer && static_cast<float>(used) != static_cast<float>(*value)) {
         // A float just past the end rounds back outside it; the end itself stands.
         used = static_cast<double>(static_cast<float>(used));
     }
     const bool changed = used != *value;
-    if (changed && spec.removeWhenBad) {
+    if (changed && rule.removeWhenBad) {
         // Another value would claim a choice that was never made (a language, say).
-        store.DeleteKey(spec.key);
-        Say(spec.key, shown,
-            "is outside " + Number(spec.min, integer) + " to " + Number(spec.max, integer) +
+        store.DeleteKey(rule.key);
+        Say(rule.key, shown,
+            "is outside " + Number(rule.min, integer) + " to " + Number(rule.max, integer) +
                 "; removed (as if never stored)");
         return true;
     }
     if (changed) {
-        Say(spec.key, shown,
-            "is outside " + Number(spec.min, integer) + " to " + Number(spec.max, integer) +
+        Say(rule.key, shown,
+            "is outside " + Number(rule.min, integer) + " to " + Number(rule.max, integer) +
                 (integer && *value != std::trunc(*value) ? " or not whole" : "") + "; using " +
                 Number(used, integer));
     } else if (typeNote) {
-        Say(spec.key, shown,
+        Say(rule.key, shown,
             "is not stored as " + std::string(integer ? "an int" : "a float") + "; taken as " +
                 Number(used, integer));
     }
@@ -183,10 +183,10 @@ bool CheckNumber(engine::PrefStore& store, const Spec& spec, const engine::PrefV
     return false;
 }
 
-bool CheckText(engine::PrefStore& store, const Spec& spec, const engine::PrefValue& stored) {
+bool CheckText(engine::PrefStore& store, const KeyRule& rule, const engine::PrefValue& stored) {
     const std::string* text = std::get_if<std::string>(&stored);
     const std::string shown = Shown(stored);
-    switch (spec.type) {
+    switch (rule.type) {
         case Type::ServerId:
         case Type::Date:
             // Texts that do not read are reported by the profile's load, which knows what
@@ -194,13 +194,13 @@ bool CheckText(engine::PrefStore& store, const Spec& spec, const engine::PrefVal
             if (text) {
                 return false;
             }
-            if (const int* i = std::get_if<int>(&stored); i && spec.type == Type::ServerId) {
-                store.SetString(spec.key, std::to_string(*i));
-                Say(spec.key, shown,
+            if (const int* i = std::get_if<int>(&stored); i && rule.type == Type::ServerId) {
+                store.SetString(rule.key, std::to_string(*i));
+                Say(rule.key, shown,
                     "is not stored as text; taken as '" + std::to_string(*i) + "'");
             } else {
-                store.DeleteKey(spec.key);
-                Say(spec.key, shown, "is not text; removed (as if never stored)");
+                store.DeleteKey(rule.key);
+                Say(rule.key, shown, "is not text; removed (as if never stored)");
             }
             return true;
         case Type::Base64:
@@ -208,15 +208,15 @@ bool CheckText(engine::PrefStore& store, const Spec& spec, const engine::PrefVal
             if (text) {
                 return false;
             }
-            if (spec.removeWhenBad) {
-                store.DeleteKey(spec.key);
-                Say(spec.key, shown, "is not text; removed");
+            if (rule.removeWhenBad) {
+                store.DeleteKey(rule.key);
+                Say(rule.key, shown, "is not text; removed");
             } else {
                 const std::string as = std::holds_alternative<int>(stored)
                                            ? std::to_string(std::get<int>(stored))
                                            : Number(std::get<float>(stored), false);
-                store.SetString(spec.key, as);
-                Say(spec.key, shown, "is not stored as text; taken as '" + as + "'");
+                store.SetString(rule.key, as);
+                Say(rule.key, shown, "is not stored as text; taken as '" + as + "'");
             }
             return true;
         default:
@@ -226,15 +226,15 @@ bool CheckText(engine::PrefStore& store, const Spec& spec, const engine::PrefVal
 
 }  // namespace
 
-std::span<const ProfileKeys::Spec> ProfileKeys::Table() {
-    static const std::vector<Spec> table = MakeTable();
+std::span<const ProfileKeys::KeyRule> ProfileKeys::Table() {
+    static const std::vector<KeyRule> table = MakeTable();
     return table;
 }
 
-const ProfileKeys::Spec* ProfileKeys::Find(std::string_view key) {
-    for (const Spec& spec : Table()) {
-        if (key == spec.key) {
-            return &spec;
+const ProfileKeys::KeyRule* ProfileKeys::Find(std::string_view key) {
+    for (const KeyRule& rule : Table()) {
+        if (key == rule.key) {
+            return &rule;
         }
     }
     return nullptr;
@@ -253,14 +253,14 @@ bool ProfileKeys::IsFieldTied(std::string_view key) {
 
 int ProfileKeys::Check(engine::PrefStore& store) {
     int corrections = 0;
-    for (const Spec& spec : Table()) {
-        const auto stored = store.GetValue(spec.key);
+    for (const KeyRule& rule : Table()) {
+        const auto stored = store.GetValue(rule.key);
         if (!stored) {
             continue;
         }
-        const bool number = spec.type == Type::Int || spec.type == Type::Float;
+        const bool number = rule.type == Type::Int || rule.type == Type::Float;
         corrections +=
-            (number ? CheckNumber(store, spec, *stored) : CheckText(store, spec, *stored)) ? 1 : 0;
+            (number ? CheckNumber(store, rule, *stored) : CheckText(store, rule, *stored)) ? 1 : 0;
     }
     return corrections;
 }

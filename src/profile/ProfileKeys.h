@@ -26,7 +26,7 @@ public:
     ProfileKeys() = delete;
 
     enum class Type { Int, Float, Text, Date, Base64, ServerId };
-    struct Spec {
+    struct KeyRule {
         const char* key;
         Type type;
         double min = 0;
@@ -49,9 +49,9 @@ public:
     static constexpr double kMaxDoubleChanceSeconds = 7.0 * 24 * 3600;
 
     // Every key of the table; per-index keys ("m0" ... "i7") are listed one by one.
-    static std::span<const Spec> Table();
-    // The spec of one key, or nullptr for a key the table does not know.
-    static const Spec* Find(std::string_view key);
+    static std::span<const KeyRule> Table();
+    // The rule of one key, or nullptr for a key the table does not know.
+    static const KeyRule* Find(std::string_view key);
     // The profile keys whose value moves with the field: coins, crystals, items, figures,
     // level, experience and the jackpot gauge. A commit that carries one of them also carries
     // the field snapshot of the same moment.

@@ -33,9 +33,9 @@ constexpr int kRuns = 50;
 // The profile keys that move with the field.
 std::vector<std::string> TiedKeys() {
     std::vector<std::string> keys;
-    for (const auto& spec : ProfileKeys::Table()) {
-        if (spec.fieldTied) {
-            keys.push_back(spec.key);
+    for (const auto& rule : ProfileKeys::Table()) {
+        if (rule.fieldTied) {
+            keys.push_back(rule.key);
         }
     }
     return keys;

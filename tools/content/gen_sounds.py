@@ -60,10 +60,10 @@ def noise(dur, seed, lo=200.0, hi=8000.0, decay=0.2, attack=0.003):
     """Band-limited noise with an envelope; the band is cut in the frequency domain."""
     rnd = np.random.default_rng(seed)
     n = int(dur * RATE)
-    spec = np.fft.rfft(rnd.uniform(-1, 1, n))
+    spectrum = np.fft.rfft(rnd.uniform(-1, 1, n))
     f = np.fft.rfftfreq(n, 1 / RATE)
-    spec[(f < lo) | (f > hi)] = 0
-    w = np.fft.irfft(spec, n)
+    spectrum[(f < lo) | (f > hi)] = 0
+    w = np.fft.irfft(spectrum, n)
     w /= max(1e-9, np.abs(w).max())
     return w * env(dur, attack, decay)
 
@@ -80,10 +80,10 @@ def swish(dur, seed, f_from, f_to, width=0.6):
         k = start / n
         fc = f_from * (f_to / f_from) ** k
         seg = base[start:start + 2 * hop] * window
-        spec = np.fft.rfft(seg)
+        spectrum = np.fft.rfft(seg)
         f = np.fft.rfftfreq(len(seg), 1 / RATE)
-        spec *= np.exp(-((np.log(np.maximum(f, 1) / fc)) / width) ** 2)
-        piece = np.fft.irfft(spec, len(seg))
+        spectrum *= np.exp(-((np.log(np.maximum(f, 1) / fc)) / width) ** 2)
+        piece = np.fft.irfft(spectrum, len(seg))
         end = min(n, start + 2 * hop)
         out[start:end] += piece[:end - start]
     out /= max(1e-9, np.abs(out).max())
