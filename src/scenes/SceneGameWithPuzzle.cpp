@@ -11,13 +11,13 @@
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Analytics.h"
 #include "platform/time/Time.h"
 #include "profile/UserInfo.h"
 #include "puzzle/JackpotMachine.h"
 #include "scenes/FieldDump.h"
+#include "scenes/ShotTouch.h"
 #include "ui/MenuScript.h"
 #include "ui/MsgWindow.h"
 #include "ui/ShopScript.h"
@@ -209,34 +209,13 @@ bool SceneGameWithPuzzle::IsTouchShotArea() {
     // Set before the tests below: a refused touch still blocks the next 0.2 s.
     m_fNextInputTime = t + kInputInterval;
 
-    const glm::vec2 pointer = engine::Input::PointerPosition();
-    if (engine::Camera* ui = UICamera()) {
-        if (engine::Physics::Raycast(ui->ScreenPointToRay(pointer), kUIRayLength, kUILayerMask)) {
-            return false;  // on an on-screen control
-        }
-    }
-    engine::Camera* main = MainCamera();
-    engine::GameObject* touch = m_toucharea.Get();
-    engine::GameObject* target = m_targetarea.Get();
-    if (!main || !touch || !target) {
+    const auto shot = CastShotTouch(UICamera(), MainCamera(), m_toucharea.Get(), m_targetarea.Get(),
+                                    engine::Input::PointerPosition());
+    if (!shot) {
         return false;
     }
-    const engine::Ray ray = main->ScreenPointToRay(pointer);
-    engine::RaycastHit hit;
-    touch->SetActive(true);
-    const bool onTouchArea = engine::Physics::Raycast(ray, kFieldRayLength, kFieldAreaMask, hit);
-    touch->SetActive(false);
-    if (!onTouchArea) {
-        return false;
-    }
-    m_shotstartpos = hit.point;
-
-    // The target area lies behind the whole touch area; a miss keeps the empty hit record.
-    engine::RaycastHit aim;
-    target->SetActive(true);
-    engine::Physics::Raycast(ray, kFieldRayLength, kFieldAreaMask, aim);
-    target->SetActive(false);
-    m_shotendpos = aim.point;
+    m_shotstartpos = shot->start;
+    m_shotendpos = shot->end;
     return true;
 }
 

@@ -33,10 +33,6 @@ public:
     using eGameStatus = ::eGameStatus;
 
     static constexpr float kInputInterval = 0.2f;
-    static constexpr uint32_t kUILayerMask = 1u << 9;
-    static constexpr uint32_t kFieldAreaMask = 1u << 8;
-    static constexpr float kUIRayLength = 10000.0f;
-    static constexpr float kFieldRayLength = 1000.0f;
     static constexpr float kMenuQuitDelay = 0.3f;
     // Above this time scale the game counts as running when it goes to the background.
     static constexpr float kRunningTimeScale = 0.1f;

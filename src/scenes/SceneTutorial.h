@@ -32,10 +32,6 @@ public:
     static constexpr float kInputInterval = 0.2f;
     static constexpr float kExercise1EndDelay = 0.7f;
     static constexpr float kExercise2EndDelay = 1.0f;
-    static constexpr uint32_t kUILayerMask = 1u << 9;
-    static constexpr uint32_t kFieldAreaMask = 1u << 8;
-    static constexpr float kUIRayLength = 10000.0f;
-    static constexpr float kFieldRayLength = 1000.0f;
 
     static inline SceneTutorial* ms_pkInstance = nullptr;
     static SceneTutorial* GetManager() { return ms_pkInstance; }
