@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates every made asset (effect sounds, music, models, figure and item icons) after installing the
-# Debian tools they are made with. The outputs are committed; the build never runs this.
+# Regenerates every made asset (effect sounds, music, models, figure and item icons) after
+# installing the Debian tools they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
 #                                  sounds, music and textures byte for byte; the figure and

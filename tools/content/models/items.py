@@ -189,8 +189,8 @@ def unlimited():
     for i in range(n):
         t = 2 * math.pi * i / n
         d = 1 + math.sin(t) ** 2
-        pts.append(((0.85 * math.cos(t) / d, 0.18 * math.sin(t), 1.1 * math.sin(t) * math.cos(t) / d),
-                    None))
+        x, z = 0.85 * math.cos(t) / d, 1.1 * math.sin(t) * math.cos(t) / d
+        pts.append(((x, 0.18 * math.sin(t), z), None))
     obj = curve_object("loop", pts, True, "loop", bevel=0.16, dims="3D", metallic=0.3,
                        roughness=0.25)
     return [obj]
