@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Windowed screenshots of the menu's collection and of its figure viewer turning a model, on a
-# saved game that has collected some figures (a few normal, one boss), at two screen shapes:
+# saved game that has collected some figures (a few normal, one boss), at two screen shapes;
+# the viewer is shot just after it opens, the model still nearly facing the camera:
 #   tools/figure_viewer_shot.sh [output folder, default shots] [build dir, default build]
 # Writes <folder>/collection_<size>.png and <folder>/viewer_<size>.png.
 set -euo pipefail
@@ -21,7 +22,7 @@ for key, value in counts.items():
 db.commit()
 PY
 printf 'wait 1.0\ntap b_menu\nwait 0.5\ntap menu_1\nwait 1.0\nquit\n' > "$work/collection.txt"
-printf 'wait 1.0\ntap b_menu\nwait 0.5\ntap menu_1\nwait 0.5\ntap figlist0\nwait 1.5\nquit\n' \
+printf 'wait 1.0\ntap b_menu\nwait 0.5\ntap menu_1\nwait 0.5\ntap figlist0\nwait 0.8\nquit\n' \
     > "$work/viewer.txt"
 for size in $sizes; do
     for view in collection viewer; do
