@@ -3,11 +3,12 @@
 # window under Xvfb, with SDL's dummy sound driver so the mixer opens and plays the music.
 # For the title and the game scene: the wall time of a run that quits after its first frames
 # (start-up to first frame, plus a quick exit) and the peak resident memory of a 4-second run,
-# each the median of three runs.
+# each the median of three runs; with heaptrack installed, also the peak heap of a 3-second
+# run (what the process allocated, Mesa's software rasterizer included, the same in any build).
 #   tools/measure_start.sh [build dir, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_AUDIODRIVER=dummy
@@ -35,4 +36,11 @@ for scene in title game; do
     start=$(for i in 1 2 3; do run 0.05 "${args[@]}" | cut -d' ' -f1; done | median)
     rss=$(for i in 1 2 3; do run 4 "${args[@]}" | cut -d' ' -f2; done | median)
     echo "$scene: start to first frames and out ${start} s, peak memory $((rss / 1024)) MB"
+    if command -v heaptrack > /dev/null; then
+        (cd "$data" && xvfb-run -a -s "-screen 0 1920x2400x24" heaptrack -o "$data/heap" \
+            "$build/pusher" --screen 720x1280 --data-dir "$data/D" --seconds 3 \
+            "${args[@]}" > /dev/null 2>&1 || true)
+        heaptrack_print "$data/heap.zst" 2> /dev/null | grep "peak heap" | sed "s/^/$scene: /"
+        rm -f "$data"/heap.*
+    fi
 done
