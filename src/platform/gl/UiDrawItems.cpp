@@ -7,10 +7,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/SpriteClip.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
-#include "platform/ui/SpriteClip.h"
 #include "platform/ui/UISprite.h"
 
 namespace engine {

@@ -29,9 +29,8 @@ void UISprite::Awake() {
     }
     if (!m_ClipToPath.empty() && m_ClipFrame.IsNull()) {
         const GameObject* self = GetGameObject();
-        GameObject* frame = self && self->GetScene()
-                                ? self->GetScene()->FindByPath(m_ClipToPath, true)
-                                : nullptr;
+        GameObject* frame =
+            self && self->GetScene() ? self->GetScene()->FindByPath(m_ClipToPath, true) : nullptr;
         if (!frame || !frame->GetComponent<UISprite>()) {
             // Drawn whole rather than not at all: a missing frame must not hide the picture.
             std::fprintf(stderr, "ui: sprite %s: clip frame %s is no sprite; drawn unclipped\n",
