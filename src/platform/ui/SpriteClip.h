@@ -5,7 +5,9 @@
 //
 // Both rectangles are given as the matrices that map the unit quad (-0.5..0.5 on x and y) to
 // world space. The frame is projected onto the sprite's plane along the sprite's normal, so the
-// two need only be parallel, not in the same plane. Pure function; any thread.
+// two need only be parallel, not in the same plane. The cut is exact while the sprite is square
+// to its frame; a turned sprite (a spinning jewel) is cut at the frame's bounding box in its own
+// axes. Pure function; any thread.
 #include <glm/glm.hpp>
 #include <optional>
 
