@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RenderBench.h"
@@ -123,6 +125,19 @@ void TimeFrames(int frames, std::vector<double>& into, F&& frame) {
     }
 }
 
+// The machine's one-minute load average, or -1 where it cannot be read: llvmpipe spreads its
+// fill over the free cores, so the effects' share of the frame grows as the machine fills up.
+double LoadAverage() {
+    double load = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) {
+            load = -1.0;
+        }
+        std::fclose(f);
+    }
+    return load;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) {
         return 0.0;
@@ -130,6 +145,22 @@ double Median(std::vector<double> v) {
     const size_t mid = v.size() / 2;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
     return v[mid];
+}
+
+// The busy case's cost over the quiet one's in each round, in per cent, from the medians of
+// the two neighbouring blocks of that round: both met the same load on the machine.
+std::vector<double> RoundOverheads(const std::vector<double>& busy,
+                                   const std::vector<double>& quiet) {
+    std::vector<double> out;
+    for (size_t at = 0; at + kBlockFrames <= busy.size() && at + kBlockFrames <= quiet.size();
+         at += kBlockFrames) {
+        const auto slice = [&](const std::vector<double>& v) {
+            const auto from = v.begin() + static_cast<std::ptrdiff_t>(at);
+            return std::vector<double>(from, from + kBlockFrames);
+        };
+        out.push_back(100.0 * (Median(slice(busy)) / Median(slice(quiet)) - 1.0));
+    }
+    return out;
 }
 
 double P99(std::vector<double> v) {
@@ -176,6 +207,7 @@ int main(int argc, char** argv) {
         }
         Samples quiet, busy;
         int frame = 0;
+        const double loadBefore = LoadAverage();
         const auto quietBlock = [&] {
             for (int f = 0; f < kSettleFrames; ++f) {
                 engine.Frame(kStep);
@@ -211,6 +243,11 @@ int main(int argc, char** argv) {
         }
         std::printf("coins laid: %d; %d rounds of %d + %d frames per case, medians\n", laid,
                     kRounds, kBlockFrames, kBlockFrames);
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        std::printf("machine load %.1f before, %.1f after; %d cores; LP_NUM_THREADS %s\n",
+                    loadBefore, LoadAverage(),
+                    static_cast<int>(std::thread::hardware_concurrency()),
+                    threads ? threads : "unset");
         std::printf("%-22s | %11s %11s | %11s %11s | %12s\n", "", "draw ms", "p99", "frame ms",
                     "p99", "draw calls");
         const auto row = [](const char* name, const Samples& s) {
@@ -223,6 +260,16 @@ int main(int argc, char** argv) {
                     busy.maxCalls - quiet.minCalls,
                     100.0 * (Median(busy.draw) / Median(quiet.draw) - 1.0),
                     100.0 * (Median(busy.whole) / Median(quiet.whole) - 1.0));
+        for (const bool whole : {false, true}) {
+            const auto rounds = whole ? RoundOverheads(busy.whole, quiet.whole)
+                                      : RoundOverheads(busy.draw, quiet.draw);
+            if (!rounds.empty()) {
+                std::printf("  round by round, %s: median %+.1f %%, %+.1f .. %+.1f %%\n",
+                            whole ? "whole frame" : "drawing", Median(rounds),
+                            *std::min_element(rounds.begin(), rounds.end()),
+                            *std::max_element(rounds.begin(), rounds.end()));
+            }
+        }
         if (GameManager* gm = GameManager::Manager; gm && gm->m_effectmanager) {
             const auto stats = EffectManager::Stats();
             for (int id = 0; id < EffectManager::poolids; ++id) {
