@@ -54,6 +54,7 @@ if [ $check -eq 1 ] && [ -f "$committed/renders.png" ]; then
 fi
 # the menu's sheet packs the figure renders
 "$py" tools/content/gen_textures.py
+"$py" tools/content/gen_title_fx.py
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do
         old="$committed/$(basename "$f")"

@@ -107,11 +107,35 @@ def scene_plain(type_name):
 
 # The title scene ----------------------------------------------------------------------------
 
+# Twinkles on the artwork: (x, y) on it, size, seconds per frame (unequal, so they never
+# twinkle together). The flipbook's sheet (gen_title_fx.py) is 4 x 4 frames, 8 of them lit.
+SPARKLES = [((27, 11), 11, 0.06), ((-31, -10), 9, 0.075), ((38, -17), 13, 0.09)]
+SPARKLE_MATERIAL = {"shader": "Particles/Additive", "color": [1.0, 0.95, 0.7, 1.0],
+                    "textures": {"_MainTex": {"texture": "fx/title_sparkle"}}}
+# Title clouds drift right at their own speeds and wrap from x 100 back to -100, past the
+# edges of every screen: (x, y, width, depth).
+CLOUDS = [(-70, 86, 44, 40), (15, 108, 32, 42), (62, 72, 38, 44), (-45, -76, 30, 46),
+          (78, -84, 40, 48)]
+
+
 def title_art(lang):
+    sparkles = [node(f"sparkle{n}", pos=(x, y, -0.5), scale=(size, size, 1.0), comps=[
+        comp("MeshRenderer", mesh="quad", material="Materials/title_sparkle"),
+        comp("SprAnimation", widthCount=4, heightCount=4, FrameMax=16, updateTime=step,
+             LoopAni=True, PlayAtStart=True),
+    ]) for n, ((x, y), size, step) in enumerate(SPARKLES)]
     return ui.group(f"title_{lang}", (0, 52, 10), comps=[
         ui.sprite_comp((84, 42), (1, 1, 1)) | {"texture": f"ui/title_{lang}"},
         comp("UIPanel", bringInScale=0.6, bringInTime=0.4, easeType="easeOutBack"),
-    ])
+    ], children=sparkles)
+
+
+def title_clouds():
+    return ui.group("clouds", (0, 0, 0), children=[
+        ui.group(f"cloud{n}", (x, y, z), comps=[
+            ui.sprite_comp((w, w / 2), (1, 1, 1)) | {"texture": "ui/title_cloud"},
+            comp("CloudMove", m_speedmin=1.5, m_speedmax=5.0),
+        ]) for n, (x, y, w, z) in enumerate(CLOUDS)])
 
 
 def title_monsters():
@@ -238,7 +262,8 @@ def scene_title():
         *window_slots(),
     ])
     return {"objects": [
-        main_camera((0.22, 0.42, 0.78), [*(title_art(k) for k in TITLE_ART), title_monsters(),
+        main_camera((0.22, 0.42, 0.78), [title_clouds(), *(title_art(k) for k in TITLE_ART),
+                                         title_monsters(),
                                          art], layer=0),
         ui_camera([panels]),
         controller("SceneTitle", UpgradeUrl="", m_bFreeCoinButton=False, m_bRunOnce=False),
@@ -251,6 +276,7 @@ def main():
     scenes = ASSETS / "scenes"
     jsonfmt.write(scenes / "SceneInit.json", scene_init())
     jsonfmt.write(scenes / "SceneTitle.json", scene_title())
+    jsonfmt.write(ASSETS / "materials" / "title_sparkle.json", SPARKLE_MATERIAL)
     jsonfmt.write(scenes / "SceneChangeLang.json", scene_plain("SceneChangeNation"))
     jsonfmt.write(scenes / "SceneEnd.json", scene_plain("SceneEnd"))
 

@@ -8,6 +8,8 @@ import layout as L
 from nodes import comp, node
 
 SHEET = "puzzle/jewels"
+# Jewels and the door slide in and out behind the frame's edges: only what lies inside it shows.
+FRAME = "/jewelmachine/frame"
 ROTATION = (L.CAMERA_PITCH, 180.0, 0.0)  # facing the main camera
 
 
@@ -29,7 +31,7 @@ def jewel_machine():
              for k in range(4)]
     units = [node(f"j{i}", pos=cell(i), comps=[_sprite(
         (2, 2), (1, 1, 1, 1), texture=SHEET, pixelDimensions=[jewels.TILE, jewels.TILE],
-        tilesPerRow=jewels.PER_ROW, visible=False)]) for i in range(16)]
+        tilesPerRow=jewels.PER_ROW, visible=False, clipTo=FRAME)]) for i in range(16)]
     board = 4 * L.BOARD_CELL + 0.6
     back = node("back", pos=(0, 0, 0.1), comps=[_sprite((board, board), (0.1, 0.08, 0.2, 0.9))])
     frame = node("frame", pos=(0, 0, 0.15),
@@ -50,15 +52,18 @@ def door():
     return node("door", pos=opened, rot=ROTATION, scale=L.board_scale(), comps=[
         comp("UIPanel", showTime=0.3, dismissTime=0.3, showOffset=back, dismissOffset=back,
              fade=False, startHidden=True, realTime=False, easeType="easeOutQuad"),
-        _sprite((board, board), (0.55, 0.3, 0.15, 1.0)),
+        _sprite((board, board), (0.55, 0.3, 0.15, 1.0), clipTo=FRAME),
     ], children=[
-        node("stripe", pos=(0, 0, -0.05), comps=[_sprite((board * 0.9, 0.6), (0.9, 0.7, 0.2, 1))]),
-        node("knob", pos=(-board * 0.38, 0, -0.05), comps=[_sprite((0.7, 0.7), (1, 0.9, 0.4, 1))]),
+        node("stripe", pos=(0, 0, -0.05),
+             comps=[_sprite((board * 0.9, 0.6), (0.9, 0.7, 0.2, 1), clipTo=FRAME)]),
+        node("knob", pos=(-board * 0.38, 0, -0.05),
+             comps=[_sprite((0.7, 0.7), (1, 0.9, 0.4, 1), clipTo=FRAME)]),
         # Three jewels on the closed door say what lies behind it.
         *[node(f"sign{n}", pos=((n - 1) * 2.4, 2.3, -0.05), comps=[_sprite(
             (1.9, 1.9), (1, 1, 1, 1), texture=SHEET,
             lowerLeftPixel=[jewels.TILE * (k % 4), jewels.TILE * (k // 4 + 1) - 1],
-            pixelDimensions=[jewels.TILE, jewels.TILE])]) for n, k in enumerate((0, 5, 4))],
+            pixelDimensions=[jewels.TILE, jewels.TILE], clipTo=FRAME)])
+          for n, k in enumerate((0, 5, 4))],
     ])
 
 
