@@ -1,20 +1,33 @@
-// The layout check: the game scene and each of its panels, in every language and on every
-// phone and tablet shape, measured with the fonts that draw the text. A visible label with a
-// box fits it whole, no control on screen leaves the safe area, and no two controls of one
-// panel overlap. A failure names the widget, the language and the screen.
+// The layout check: every scene and each of its panels and windows, in every language and on
+// every phone and tablet shape, measured with the fonts that draw the text. A visible label
+// with a box fits it whole, no control on screen leaves the safe area, no two controls of one
+// panel overlap, and no label's box overlaps another label's box or a control of its panel
+// (its own button aside). A failure names the widget, the language and the screen.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "definitions/GlobalData.h"
+#include "definitions/JewelDefine.h"
+#include "field/BossMonster.h"
+#include "platform/app/AppServices.h"
 #include "platform/gl/RealTextMeasure.h"
 #include "platform/gl/TextRasterizer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ProductSettings.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UISprite.h"
+#include "profile/ProfileDates.h"
+#include "puzzle/PuzzleHitScript.h"
 #include "scenes/GameSceneFixture.h"
+#include "scenes/SceneTutorial.h"
+#include "scenes/TutorialWindow.h"
+#include "ui/LoadWindow.h"
+#include "ui/ReviewBonus.h"
 
 using namespace engine;
 
@@ -44,14 +57,59 @@ struct Rect {
     }
 };
 
-// The panel a widget belongs to: the child of the panel manager it is under.
+// The panel a widget belongs to: the child of the panel manager it is under, or else the
+// scene's top object it is under (the start-up scene's panels stand on their own).
 std::string PanelOf(const std::string& path) {
     const std::string root = "/UICamera/PanelManager/";
-    if (path.rfind(root, 0) != 0) {
-        return path;
-    }
-    const size_t end = path.find('/', root.size());
+    const size_t start = path.rfind(root, 0) == 0 ? root.size() : 1;
+    const size_t end = path.find('/', start);
     return path.substr(0, end);
+}
+
+bool Under(const std::string& path, const std::string& ancestor) {
+    return path.rfind(ancestor + "/", 0) == 0;
+}
+
+// The corners of a local rectangle on screen, in pixels, through the camera of obj's layer.
+std::optional<Rect> Project(GameObject* obj, glm::vec2 lo, glm::vec2 hi) {
+    Camera* cam = Camera::ForLayer(obj->Layer());
+    if (!cam) {
+        return std::nullopt;
+    }
+    Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, 0.0f);
+        const glm::vec3 p = cam->WorldToScreenPoint(obj->GetTransform().TransformPoint(corner));
+        r.lo = glm::min(r.lo, glm::vec2(p));
+        r.hi = glm::max(r.hi, glm::vec2(p));
+    }
+    return r;
+}
+
+// A label's room (its box, or the text it shows) placed as the text is drawn: its left edge
+// on the label's place for left-aligned text, its right edge for right-aligned, else centred;
+// always centred up and down.
+std::optional<Rect> LabelRect(GameObject* obj, const UILabel& label, glm::vec2 size) {
+    float x0 = -size.x * 0.5f;
+    if (label.Alignment() == TextAlignment::Left) {
+        x0 = 0.0f;
+    } else if (label.Alignment() == TextAlignment::Right) {
+        x0 = -size.x;
+    }
+    return Project(obj, {x0, -size.y * 0.5f}, {x0 + size.x, size.y * 0.5f});
+}
+
+std::optional<Rect> SpriteRect(GameObject* obj) {
+    auto* sprite = obj ? obj->GetComponent<UISprite>() : nullptr;
+    if (!sprite) {
+        return std::nullopt;
+    }
+    return Project(obj, -sprite->Size() * 0.5f, sprite->Size() * 0.5f);
+}
+
+bool Inside(const Rect& in, const Rect& out, float e = 1.0f) {
+    return in.lo.x >= out.lo.x - e && in.lo.y >= out.lo.y - e && in.hi.x <= out.hi.x + e &&
+           in.hi.y <= out.hi.y + e;
 }
 
 class LayoutCheck : public GameSceneFixture {
@@ -66,10 +124,13 @@ protected:
         RemoveRealTextMeasure();
     }
 
-    void UseLanguage(int code) {
+    void UseLanguage(int code, const char* scene = "SceneGame") {
         GlobalData::GetManager()->ChangeNationCode(static_cast<eNATIONCODE>(code));
-        ASSERT_TRUE(SceneManager::Get().LoadSceneNow("SceneGame"));
+        ASSERT_TRUE(SceneManager::Get().LoadSceneNow(scene));
         Frames(2);
+    }
+    static GameObject* Find(const std::string& path) {
+        return SceneManager::Get().ActiveScene().FindByPath(path, true);
     }
     void UseScreen(const ScreenCase& s) {
         GetEngine().SetRenderer(std::make_unique<NullRenderer>(s.w, s.h));
@@ -79,21 +140,13 @@ protected:
 
     // The control's touch box on screen, in pixels.
     static std::optional<Rect> ScreenRect(GameObject* obj) {
-        Camera* cam = Camera::ForLayer(obj->Layer());
         auto* box = obj->GetComponent<BoxCollider>();
-        if (!cam || !box) {
+        if (!box) {
             return std::nullopt;
         }
-        Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        const glm::vec3 half = box->Size() * 0.5f;
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec3 corner =
-                box->Center() + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, 0);
-            const glm::vec3 p = cam->WorldToScreenPoint(obj->GetTransform().TransformPoint(corner));
-            r.lo = glm::min(r.lo, glm::vec2(p));
-            r.hi = glm::max(r.hi, glm::vec2(p));
-        }
-        return r;
+        const glm::vec2 c(box->Center());
+        const glm::vec2 half(box->Size() * 0.5f);
+        return Project(obj, c - half, c + half);
     }
 
     // Checks what is on screen now; adds one line per fault. Gives the number of controls on
@@ -108,12 +161,19 @@ protected:
             Rect rect;
         };
         std::vector<Placed> controls;
+        std::vector<Placed> boxes;
+        const auto onScreen = [&](const Rect& r) {
+            return r.hi.x > 0 && r.hi.y > 0 && r.lo.x < screen.x && r.lo.y < screen.y;
+        };
         SceneManager::Get().ForEachObject([&](GameObject* obj) {
             if (!obj->ActiveInHierarchy()) {
                 return;
             }
             if (auto* label = obj->GetComponent<UILabel>();
                 label && label->Box().x > 0.0f && !label->ShownText().empty()) {
+                if (const auto r = LabelRect(obj, *label, label->Box()); r && onScreen(*r)) {
+                    boxes.push_back({obj->Path(), *r});
+                }
                 const TextExtent& e = label->ShownExtent();
                 if (!label->FitsWhole() || e.width > label->Box().x * 1.01f ||
                     e.height > label->Box().y * 1.01f) {
@@ -144,6 +204,23 @@ protected:
             }
             controls.push_back({obj->Path(), *r});
         });
+        // A label's box keeps clear of the other labels' boxes and of every control but the
+        // one it belongs to.
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const auto& a = boxes[i];
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const auto& b = boxes[j];
+                if (PanelOf(a.path) == PanelOf(b.path) && a.rect.Overlaps(b.rect)) {
+                    m_Faults.push_back(a.path + "'s box overlaps " + b.path + "'s" + where);
+                }
+            }
+            for (const auto& c : controls) {
+                if (!Under(a.path, c.path) && PanelOf(a.path) == PanelOf(c.path) &&
+                    a.rect.Overlaps(c.rect)) {
+                    m_Faults.push_back(a.path + "'s box overlaps " + c.path + where);
+                }
+            }
+        }
         for (size_t i = 0; i < controls.size(); ++i) {
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 const auto& a = controls[i];
@@ -162,13 +239,32 @@ protected:
 
     // The panel (a child of the panel manager) must show controls on every screen, or the
     // check would pass over a window that never opened.
+    // `panel` under the panel manager, or a path of its own ("/SelectLang"); empty: the scene
+    // shows no control at all.
     void AllScreens(const std::string& what, const std::string& panel, const std::string& lang) {
+        const std::string path =
+            panel.empty() || panel[0] == '/' ? panel : "/UICamera/PanelManager/" + panel;
         for (const ScreenCase& s : kScreens) {
             UseScreen(s);
-            EXPECT_GT(Check(what, "/UICamera/PanelManager/" + panel, lang, s), 0)
-                << what << " shows no control, language " << lang << ", " << s.Name();
+            const int shown = Check(what, path, lang, s);
+            if (panel.empty()) {
+                continue;
+            }
+            EXPECT_GT(shown, 0) << what << " shows no control, language " << lang << ", "
+                                << s.Name();
         }
         UseScreen({1080, 1920, {}});
+    }
+    void Report() {
+        std::string report;
+        for (const std::string& f : m_Faults) {
+            report += f + "\n";
+        }
+        EXPECT_TRUE(m_Faults.empty()) << m_Faults.size() << " layout faults:\n" << report;
+    }
+    void TapAndSettle(const char* method, const std::string& lang) {
+        ASSERT_TRUE(Tap(method)) << method << ", language " << lang;
+        Frames(3, 0.2f);  // long frames: the windows finish their show and hide
     }
 
     TextRasterizer m_Fonts;
@@ -189,14 +285,29 @@ TEST_F(LayoutCheck, EveryPanelFitsEveryScreenInEveryLanguage) {
         Window().OnButtonCancel();
         Frames(3, 0.2f);  // long frames: the windows finish their show and hide
 
-        for (const char* open : {"OnShopOpenItem", "OnMenuOpen"}) {
-            ASSERT_TRUE(Tap(open)) << open << ", language " << lang;
-            Frames(3, 0.2f);  // long frames: the windows finish their show and hide
-            const bool menu = open == std::string("OnMenuOpen");
-            AllScreens(menu ? "menu" : "shop", menu ? "MenuPanel" : "ShopPanel", lang);
-            Back();
-            Frames(3, 0.2f);  // long frames: the windows finish their show and hide
+        // The shop's item and coin tabs; the menu, its collection, a figure in the viewer
+        // and the three help pages.
+        TapAndSettle("OnShopOpenItem", lang);
+        AllScreens("shop items", "ShopPanel", lang);
+        TapAndSettle("OnTabCoin", lang);
+        AllScreens("shop coins", "ShopPanel", lang);
+        Back();
+        Frames(3, 0.2f);
+        TapAndSettle("OnMenuOpen", lang);
+        AllScreens("menu", "MenuPanel", lang);
+        TapAndSettle("ButtonCollections", lang);
+        AllScreens("collection", "MenuPanel", lang);
+        TapAndSettle("figureMon1", lang);
+        AllScreens("figure viewer", "MenuPanel", lang);
+        TapAndSettle("figureWindowClose", lang);
+        TapAndSettle("collectionsClose", lang);  // closes the menu
+        TapAndSettle("OnMenuOpen", lang);
+        TapAndSettle("ButtonHelp", lang);
+        for (int page = 1; page <= 3; ++page) {
+            AllScreens("help page " + std::to_string(page), "MenuPanel", lang);
+            TapAndSettle("helpNext", lang);
         }
+        TapAndSettle("helpClose", lang);
     }
     // The title screen's buttons, in every language.
     for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
@@ -205,11 +316,193 @@ TEST_F(LayoutCheck, EveryPanelFitsEveryScreenInEveryLanguage) {
         Frames(3, 0.2f);
         AllScreens("title", "buttonlist", kLanguages[code]);
     }
-    std::string report;
-    for (const std::string& f : m_Faults) {
-        report += f + "\n";
+    Report();
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up scene's language choice, the language-change and end scenes (they show no
+// control: their cameras still keep the design box), and the tutorial's talk box on every page.
+TEST_F(LayoutCheck, FrontScenesAndTheTutorialFitEveryScreenInEveryLanguage) {
+    AppServices::Get().SetInternetReachable(false);  // the choice shows at once
+    for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
+        const std::string lang = kLanguages[code];
+        GlobalData::GetManager()->ChangeNationCode(static_cast<eNATIONCODE>(code));
+        Prefs().DeleteKey("lang");
+        ASSERT_TRUE(SceneManager::Get().LoadSceneNow("SceneInit"));
+        Frames(2);
+        AllScreens("language choice", "/SelectLang", lang);
+        // Both go on by themselves within frames: each screen gets a fresh start.
+        for (const char* scene : {"SceneChangeLang", "SceneEnd"}) {
+            for (const ScreenCase& s : kScreens) {
+                ASSERT_TRUE(SceneManager::Get().LoadSceneNow(scene));
+                UseScreen(s);
+                Check(scene, "", lang, s);
+            }
+        }
+        UseScreen({1080, 1920, {}});
+
+        Prefs().SetInt("tutorial", 0);
+        ASSERT_TRUE(SceneManager::Get().LoadSceneNow("SceneTutorial"));
+        Frames(2);
+        SceneTutorial* tutorial = SceneTutorial::ms_pkInstance;
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_NE(tutorial->m_TutorialWindow, nullptr);
+        TutorialWindow& talk = *tutorial->m_TutorialWindow;
+        ASSERT_FALSE(talk.m_strlist.empty()) << "no tutorial lines, language " << lang;
+        talk.GetGameObject()->SetActive(true);
+        for (int page = 0; page < static_cast<int>(talk.m_strlist.size()); ++page) {
+            talk.SetText(page);
+            AllScreens("tutorial page " + std::to_string(page + 1), "TutorialPanel", lang);
+        }
     }
-    EXPECT_TRUE(m_Faults.empty()) << m_Faults.size() << " layout faults:\n" << report;
+    Report();
+}
+
+// The title's notice windows as the notice scene shows them to a player back after hours:
+// the memo, the server bonus and the review question together, then the review's reward, the
+// loading tips and the ranking page.
+TEST_F(LayoutCheck, NoticeWindowsFitEveryScreenInEveryLanguage) {
+    auto app = std::make_unique<NullAppServices>();
+    app->SetInternetReachable(true);
+    AppServices::Install(std::move(app));
+    auto http = std::make_unique<NullHttpClient>();
+    http->SetAnswer([](const std::string& url) {
+        const bool registering = url.find("create.php") != std::string::npos;
+        return HttpResponse{true, 200, registering ? "8128" : "1", {}};
+    });
+    HttpClient::Install(std::move(http));
+    ProductSettings settings = ProductSettings::Defaults();
+    settings.serverBaseUrl = "https://checkin.example.com";
+    ProductSettings::Install(settings);
+    for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
+        const std::string lang = kLanguages[code];
+        // The profile lives on from the game scene: coins earned while away, and a player
+        // the server knows, whose check-in pays a crystal.
+        User().TodayChargeCoin = 33;
+        User().userdbid = 8128;
+        Prefs().DeleteKey("weiv");
+        UseLanguage(code, "SceneNotice");
+        Frames(90);
+        for (const char* name : {"MemoPanel", "BonusPanel", "ReviewPanel"}) {
+            ASSERT_TRUE(Find(std::string("/UICamera/PanelManager/") + name)->ActiveSelf())
+                << name << " did not come up, language " << lang;
+            AllScreens(name, name, lang);
+        }
+        for (const char* name : {"MemoPanel", "BonusPanel", "ReviewPanel"}) {
+            Find(std::string("/UICamera/PanelManager/") + name)->SetActive(false);
+        }
+        GameObject* reward = Find("/UICamera/PanelManager/ReviewBonusPanel");
+        reward->GetComponent<ReviewBonus>()->ShowPage();
+        Frames(3, 0.2f);
+        AllScreens("review reward", "ReviewBonusPanel", lang);
+        reward->SetActive(false);
+        // The loading and ranking pages cover the screen and take no touch.
+        Find("/UICamera/PanelManager/LoadPanel")->GetComponent<LoadWindow>()->GameStart();
+        Frames(3, 0.2f);
+        AllScreens("loading tips", "", lang);
+        Find("/UICamera/PanelManager/LoadPanel")->SetActive(false);
+        Find("/UICamera/PanelManager/RankPanel")->SetActive(true);
+        Frames(1);
+        AllScreens("ranking page", "", lang);
+    }
+    HttpClient::Install(nullptr);
+    AppServices::Install(nullptr);
+    Report();
+}
+
+// The puzzle's result line sits on its backing and inside the safe area, whole, with the
+// longest pair of results; the boss, wherever it walks, keeps its head clear of the top bar.
+TEST_F(LayoutCheck, PuzzleResultsAndTheBossKeepClearOfTheEdgesAndTheTopBar) {
+    const std::string line = "/UICamera/PanelManager/PlayPanel/puzzlehit";
+    const std::string top[] = {"/UICamera/PanelManager/PlayPanel/a_l_t/b_coin",
+                               "/UICamera/PanelManager/PlayPanel/u_lvback",
+                               "/UICamera/PanelManager/PlayPanel/a_r_t/b_cash"};
+    for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
+        const std::string lang = kLanguages[code];
+        UseLanguage(code);
+        auto* hit = Find(line)->GetComponent<PuzzleHitScript>();
+        ASSERT_NE(hit, nullptr);
+        // The longest coin result and the longest item result of this language.
+        int coin = 0;
+        int item = 0;
+        const auto length = [](int k, int n) {
+            return GlobalData::GetManager()->GetString(PuzzleHitScript::LabelOf(k, n)).size();
+        };
+        for (int k = 0; k < JewelDefine::DEF_JEWEL_MAX; ++k) {
+            coin = length(k, 0) > length(coin, 0) ? k : coin;
+            item = length(k, 9) > length(item, 9) ? k : item;
+        }
+        hit->AddHit(coin, 0);
+        hit->AddHit(item, 9);
+        Frames(3, 0.2f);  // shown, not yet gone
+        GameObject* msg = Find(line + "/msg");
+        GameObject* back = Find(line + "/back");
+        ASSERT_TRUE(msg && back) << "the result line needs its text \"msg\" and backing \"back\"";
+        auto* label = msg->GetComponent<UILabel>();
+        for (const ScreenCase& s : kScreens) {
+            UseScreen(s);
+            const std::string where = " (language " + lang + ", " + s.Name() + ")";
+            const glm::vec4 safe = SafeArea::Rect();
+            const Rect safeRect{{safe.x, safe.y}, {safe.x + safe.z, safe.y + safe.w}};
+            const auto text =
+                LabelRect(msg, *label, {label->ShownExtent().width, label->ShownExtent().height});
+            const auto backing = SpriteRect(back);
+            ASSERT_TRUE(text && backing);
+            if (!label->FitsWhole() || !Inside(*text, *backing)) {
+                m_Faults.push_back("the result \"" + label->Text() + "\" leaves its backing" +
+                                   where);
+            }
+            if (!Inside(*backing, safeRect)) {
+                m_Faults.push_back("the result line leaves the safe area" + where);
+            }
+        }
+        UseScreen({1080, 1920, {}});
+    }
+
+    GM().doBossFightStart();
+    Frames(2);
+    GameObject* boss = Find("/boss");
+    ASSERT_NE(boss, nullptr) << "no boss came";
+    GameObject* body = boss->FindChild("body");
+    GameObject* crown = boss->FindChild("crown");
+    ASSERT_TRUE(body && crown);
+    Camera* cam = Camera::ForLayer(boss->Layer());
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 home = boss->GetTransform().LocalPosition();
+    for (const ScreenCase& s : kScreens) {
+        UseScreen(s);
+        // Both ends of its walk and the middle.
+        for (const float x : {-BossMonster::endx, 0.0f, BossMonster::endx}) {
+            boss->GetTransform().SetLocalPosition({x, home.y, home.z});
+            // The body's box and the crown on top of it (the crown is a unit tall).
+            Rect head{glm::vec2(1e9f), glm::vec2(-1e9f)};
+            for (int i = 0; i < 9; ++i) {
+                const glm::vec3 local = i < 8
+                                            ? glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
+                                                        i & 4 ? 0.5f : -0.5f)
+                                            : glm::vec3(0.0f);
+                const glm::vec3 world = i < 8 ? body->GetTransform().TransformPoint(local)
+                                              : crown->GetTransform().TransformPoint({0, 1, 0});
+                const glm::vec2 p(cam->WorldToScreenPoint(world));
+                head.lo = glm::min(head.lo, p);
+                head.hi = glm::max(head.hi, p);
+            }
+            for (const std::string& path : top) {
+                const auto bar = SpriteRect(Find(path));
+                ASSERT_TRUE(bar) << path;
+                if (head.Overlaps(*bar)) {
+                    m_Faults.push_back("the boss at x " + std::to_string(x) + " hides under " +
+                                       path + " (" + s.Name() + ")");
+                }
+            }
+        }
+    }
+    boss->GetTransform().SetLocalPosition(home);
+    UseScreen({1080, 1920, {}});
+    Report();
 }
 
 }  // namespace
