@@ -169,6 +169,15 @@ protected:
             if (!obj->ActiveInHierarchy()) {
                 return;
             }
+            if (auto* label = obj->GetComponent<UILabel>(); label && label->Box().x <= 0.0f &&
+                                                            !label->Text().empty() &&
+                                                            Under(obj->Path(), panel)) {
+                // A label on the panel under test that a player reads needs its room.
+                if (const auto r = LabelRect(obj, *label, {1.0f, 1.0f}); r && onScreen(*r)) {
+                    m_Faults.push_back(obj->Path() + ": \"" + label->Text() + "\" has no box" +
+                                       where);
+                }
+            }
             if (auto* label = obj->GetComponent<UILabel>();
                 label && label->Box().x > 0.0f && !label->ShownText().empty()) {
                 if (const auto r = LabelRect(obj, *label, label->Box()); r && onScreen(*r)) {
@@ -494,8 +503,10 @@ TEST_F(LayoutCheck, PuzzleResultsAndTheBossKeepClearOfTheEdgesAndTheTopBar) {
                 const auto bar = SpriteRect(Find(path));
                 ASSERT_TRUE(bar) << path;
                 if (head.Overlaps(*bar)) {
-                    m_Faults.push_back("the boss at x " + std::to_string(x) + " hides under " +
-                                       path + " (" + s.Name() + ")");
+                    m_Faults.push_back("the boss at x " + std::to_string(x) +
+                                       " reaches pixel row " + std::to_string(head.hi.y) +
+                                       ", under " + path + " from row " +
+                                       std::to_string(bar->lo.y) + " (" + s.Name() + ")");
                 }
             }
         }

@@ -21,8 +21,8 @@ import ui  # noqa: E402
 from nodes import comp, node  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
-# Wide enough to cover a 3:4 tablet.
-COVER = (160.0, 2 * ui.UI_HALF_HEIGHT)
+# Covers the whole screen at every shape, as every backdrop does.
+COVER = ui.BACKDROP
 PANEL = (0.12, 0.12, 0.22)
 TEXT = (1.0, 1.0, 1.0)
 GOLD_TEXT = (1.0, 0.85, 0.3)
@@ -80,9 +80,9 @@ def scene_init():
     me = "/SceneInit"
     select = ui.group("SelectLang", (0, 0, 10), children=[
         frame((78, 64)),
-        ui.label("prompt", (0, 18, -0.1), "", 4.5),
+        ui.label("prompt", (0, 18, -0.1), "", 4.5, box=(74, 10)),
         arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, " \u25C4 "),
-        ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT),
+        ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT, box=(46, 7)),
         arrow("lang_r", (30, 0, -0.1), "ChangeLangR", me, " \u25BA "),
         ui.button("ok", (0, -18, -0.1), (30, 10), "OptionClose", "", colour=ui.GREEN,
                   target=me),
