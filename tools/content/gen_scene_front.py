@@ -102,7 +102,10 @@ def scene_init():
 
 
 def scene_plain(type_name):
-    return {"objects": [main_camera((0, 0, 0)), controller(type_name)]}
+    # The start-up scene's waiting coin, so the moment these scenes show is not a blank screen.
+    icon = ui.sprite("LoadIcon", (0, 0, 10), (14, 14), (1, 1, 1), region="coin")
+    ui.set_layer(icon, ui.UI_LAYER)
+    return {"objects": [main_camera((0, 0, 0)), icon, controller(type_name)]}
 
 
 # The title scene ----------------------------------------------------------------------------
