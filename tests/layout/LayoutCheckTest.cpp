@@ -26,6 +26,7 @@
 #include "scenes/GameSceneFixture.h"
 #include "scenes/SceneTutorial.h"
 #include "scenes/TutorialWindow.h"
+#include "ui/AchievementsWindow.h"
 #include "ui/LoadWindow.h"
 #include "ui/ReviewBonus.h"
 
@@ -318,12 +319,26 @@ TEST_F(LayoutCheck, EveryPanelFitsEveryScreenInEveryLanguage) {
         }
         TapAndSettle("helpClose", lang);
     }
-    // The title screen's buttons, in every language.
+    // The title screen's buttons, its options, its records and its quit question.
     for (int code = 0; code < static_cast<int>(std::size(kLanguages)); ++code) {
+        const std::string lang = kLanguages[code];
         GlobalData::GetManager()->ChangeNationCode(static_cast<eNATIONCODE>(code));
         ASSERT_TRUE(SceneManager::Get().LoadSceneNow("SceneTitle"));
         Frames(3, 0.2f);
-        AllScreens("title", "buttonlist", kLanguages[code]);
+        AllScreens("title", "buttonlist", lang);
+        TapAndSettle("OnButton3", lang);
+        AllScreens("title options", "option", lang);
+        TapAndSettle("OptionClose", lang);
+        // The records page as the title's records button opens it.
+        Find("/UICamera/PanelManager/AchievePanel")
+            ->GetComponent<AchievementsWindow>()
+            ->ShowPage(true);
+        Frames(3, 0.2f);
+        AllScreens("title records", "AchievePanel", lang);
+        TapAndSettle("OnButtonClose", lang);
+        Back();
+        Frames(3, 0.2f);
+        AllScreens("title quit question", "QuitPanel", lang);
     }
     Report();
 }
