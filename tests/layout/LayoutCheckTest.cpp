@@ -19,6 +19,7 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "profile/ProfileDates.h"
@@ -183,6 +184,20 @@ protected:
                 label && label->Box().x > 0.0f && !label->ShownText().empty()) {
                 if (const auto r = LabelRect(obj, *label, label->Box()); r && onScreen(*r)) {
                     boxes.push_back({obj->Path(), *r});
+                }
+                // The largest size that fits: a label the rule shrank (and did not wrap)
+                // would not fit a little larger. Russian captions' 0.666 is only a floor.
+                const float shown = label->ShownCharacterSize();
+                if (shown < label->CharacterSize() * 0.99f &&
+                    label->ShownMaxWidth() == label->MaxWidth() && label->FitsWhole()) {
+                    const float wrap = label->MaxWidth() > 0.0f
+                                           ? std::min(label->MaxWidth(), label->Box().x)
+                                           : 0.0f;
+                    const TextExtent bigger = MeasureText(label->ShownText(), shown * 1.05f, wrap);
+                    if (bigger.width <= label->Box().x && bigger.height <= label->Box().y) {
+                        m_Faults.push_back(obj->Path() + ": \"" + label->Text() +
+                                           "\" is drawn smaller than its box needs" + where);
+                    }
                 }
                 const TextExtent& e = label->ShownExtent();
                 if (!label->FitsWhole() || e.width > label->Box().x * 1.01f ||

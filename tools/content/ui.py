@@ -156,9 +156,10 @@ def play_panel(w):
         sprite("b_cash", (36, TOP_ROW), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
             label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel], box=(16, 7))]),
-        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
+        # Wide enough for the longest caption (Russian) at nearly its full size.
+        button("b_shop_item", (40, 75), (16, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
                str_id="HudShop"),
-        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE,
+        button("b_menu", (40, 63), (16, 10), "OnMenuOpen", "Menu", colour=BLUE,
                str_id="HudMenu")])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
@@ -180,7 +181,7 @@ def play_panel(w):
     item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
                        extra=s("u_myitemlist"), children=slots)
     a_r = group("a_r", comps=[anchor_comp("bottomRight")], children=[
-        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
+        button("u_myitem", (44, -70), (16, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
                children=[item_list])])
 
     level = sprite("u_lvback", (0, LEVEL_ROW), (30, 6), (0.12, 0.1, 0.2), region="panel",
