@@ -29,7 +29,7 @@ views=(
     "SceneChangeLang|then the title|"
     "SceneTitle|title|"
     "SceneTitle|options|tap B_3"
-    "SceneTitle|records|tap GoogleLeaderBoard"
+    "SceneTitle|records|tap GooglePlayIn; wait 0.8; tap GoogleLeaderBoard"
     "SceneTitle|quit question|back"
     "SceneNotice|review question|"
     "SceneTutorial|page 1|"
