@@ -1,4 +1,4 @@
-// The puzzle's result line and the boss against the top bar.
+// The puzzle's and the jackpot's results, and the boss against the top bar.
 #include "layout/LayoutCheck.h"
 
 #include "definitions/JewelDefine.h"
@@ -10,8 +10,9 @@ using namespace layout_check;
 namespace {
 
 // The puzzle's result line sits on its backing and inside the safe area, whole, with the
-// longest pair of results; the boss, wherever it walks, keeps its head clear of the top bar.
-TEST_F(LayoutCheck, PuzzleResultsAndTheBossKeepClearOfTheEdgesAndTheTopBar) {
+// longest pair of results; the jackpot's banners and result fit their boxes; the boss, wherever it
+// walks, keeps its head clear of the top bar.
+TEST_F(LayoutCheck, PuzzleAndJackpotResultsAndTheBossKeepClearOfTheEdgesAndTheTopBar) {
     const std::string line = "/UICamera/PanelManager/PlayPanel/puzzlehit";
     const std::string top[] = {"/UICamera/PanelManager/PlayPanel/a_l_t/b_coin",
                                "/UICamera/PanelManager/PlayPanel/u_lvback",
@@ -56,6 +57,24 @@ TEST_F(LayoutCheck, PuzzleResultsAndTheBossKeepClearOfTheEdgesAndTheTopBar) {
             }
         }
         UseScreen({1080, 1920, {}});
+
+        // The jackpot's banners and the roulette's result with its longest prize.
+        const std::string pm = "/UICamera/PanelManager/";
+        std::string prize;
+        for (int slot = 0; slot < 18; ++slot) {
+            const std::string& p =
+                GlobalData::GetManager()->GetString(ToInt(eStrIndex::Lotte1) + slot);
+            prize = p.size() > prize.size() ? p : prize;
+        }
+        Find(pm + "JackPanel/jackpottext1")
+            ->GetComponent<UILabel>()
+            ->SetText(GlobalData::GetManager()->GetString(eStrIndex::GetLotte));
+        Find(pm + "JackPanel/jackpottext2")->GetComponent<UILabel>()->SetText(prize);
+        for (const char* shown :
+             {"JackPanel", "JackEvent/banner/evt_jackpot", "JackEvent/evt_rolle"}) {
+            Find(pm + shown)->SetActive(true);
+        }
+        AllScreens("jackpot", "", lang);
     }
 
     GM().doBossFightStart();
