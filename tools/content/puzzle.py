@@ -74,7 +74,7 @@ def result_line(comps):
     w, h = RESULT_BACK
     return node("puzzlehit", pos=(53.0, 10.0, 0.0), comps=[panel, *comps], children=[
         node("back", pos=(-w / 2, 0.0, 0.0), comps=[
-            _sprite(RESULT_BACK, (0.1, 0.08, 0.2, 0.8),
+            _sprite(RESULT_BACK, (0.08, 0.06, 0.16, 0.95),
                     **ui_atlas.sprite("panel"))]),
         node("msg", pos=(-1.5, 0.0, -0.1), comps=[
             comp("UILabel", text="", characterSize=3.5, color=[1.0, 0.95, 0.5, 1.0],
