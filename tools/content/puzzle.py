@@ -4,6 +4,7 @@ play panel ("puzzlehit" with its text "msg"). Coordinates are in layout.py; the 
 jewel pictures is textures/puzzle/jewels.png (jewels.py)."""
 
 import jewels
+import ui_atlas
 import layout as L
 from nodes import comp, node
 
@@ -67,10 +68,19 @@ def door():
     ])
 
 
+# The result line's backing: a dark plate the text stays inside, right edge at the line's place.
+RESULT_BACK = (46.0, 8.0)
+
+
 def result_line(comps):
-    """Below the board, its right edge at the screen's: grows to the left as results join."""
+    """Below the board, its right edge at the design box's: the results join on one plate,
+    shrinking, then wrapping onto a second line, before they would leave it."""
     panel = comp("UIPanel", showTime=0.25, showScale=0.6, dismissTime=0.3, realTime=False)
+    w, h = RESULT_BACK
     return node("puzzlehit", pos=(53.0, 10.0, 0.0), comps=[panel, *comps], children=[
-        node("msg", pos=(0.0, 0.0, -0.1), comps=[
+        node("back", pos=(-w / 2, 0.0, 0.0), comps=[
+            _sprite(RESULT_BACK, (0.08, 0.06, 0.16, 0.95),
+                    **ui_atlas.sprite("panel"))]),
+        node("msg", pos=(-1.5, 0.0, -0.1), comps=[
             comp("UILabel", text="", characterSize=3.5, color=[1.0, 0.95, 0.5, 1.0],
-                 alignment="right", shadow=[0.0, 0.0, 0.0, 0.85])])])
+                 alignment="right", box=[w - 3.0, h - 1.5], shadow=[0.0, 0.0, 0.0, 0.85])])])
