@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every made asset (effect sounds, music, models, figure and item icons) after
-# installing the Debian tools they are made with. The outputs are committed; the build never runs this.
+# installing the Debian tools they are made with. The outputs are committed; the build never
+# runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
 #                                  sounds, music and textures byte for byte; the figure and
@@ -63,6 +64,7 @@ done
 # the item renders
 "$py" tools/content/gen_textures.py
 "$py" tools/content/gen_fx_textures.py
+"$py" tools/content/gen_title_fx.py
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do
         old="$committed/$(basename "$f")"
