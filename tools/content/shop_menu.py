@@ -238,11 +238,15 @@ def help_tab():
 
 
 def figure_viewer():
-    """The turntable "pos" sits in a stage scaled up across the screen and flattened in depth,
-    so the model stays in front of the viewer's own background as it turns."""
+    """The turntable "pos" sits in a stage scaled up across the screen and flattened in depth
+    (a third, so it still shades as a round model), well in front of the viewer's own
+    background, so the model stays between it and the camera's near plane as it turns."""
     pos = ui.group("pos", (0, 0, 0))
-    stage = ui.group("stage", (0, 8, -0.1), children=[pos])
-    stage["scale"] = [26.0, 26.0, 0.5]
+    # The models face the field's camera, which looks the other way from the UI camera: the
+    # turntable starts half a turn round, so a figure first shows its face.
+    pos["rotation"] = [0.0, 180.0, 0.0]
+    stage = ui.group("stage", (0, 4, -4.5), children=[pos])
+    stage["scale"] = [34.0, 34.0, 8.0]
     return ui.group("FigureViewer", (0, 90, 0), [comp("FigureWindow")], [
         frame((84, 150), (0, 0, 0.35)),
         stage,
