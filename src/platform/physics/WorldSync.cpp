@@ -76,7 +76,7 @@ void WorldImpl::SyncStatic(Collider& c) {
         return;
     }
     const glm::vec3 scale = t.LossyScale();
-    if (scale != st.shapeScale) {
+    if (!SameScale(scale, st.shapeScale)) {
         BuildStatic(c);
         return;
     }
@@ -116,7 +116,7 @@ void WorldImpl::SyncBody(RigidBody& b, bool tickStart) {
                 continue;
             }
             const glm::vec3 scale = ct.LossyScale();
-            if (scale != cst.shapeScale) {
+            if (!SameScale(scale, cst.shapeScale)) {
                 rebuild = true;
             } else if (c->GetGameObject() != owner) {
                 const btTransform local =
