@@ -14,7 +14,7 @@ constexpr int kSlots = 18;
 constexpr double kFigureChance = 0.015;
 
 std::string Fmt(const char* format, double a, double b = 0.0, double c = 0.0) {
-    char text[160];
+    char text[400];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
