@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Regenerates every made asset (effect sounds, music, models, figure icons) after installing the
-# Debian tools they are made with. The outputs are committed; the build never runs this.
+# Regenerates every made asset (effect sounds, music, models, figure and item icons) after
+# installing the Debian tools they are made with. The outputs are committed; the build never
+# runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds, music and textures byte for byte; the figure
-#                                  renders within 2/255 a channel (compare_png.py); models within
+#                                  sounds, music and textures byte for byte; the figure and
+#                                  item renders within 2/255 a channel (compare_png.py), and
+#                                  the committed renders are kept when they match, so the
+#                                  atlases made from them match byte for byte; models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -30,11 +33,14 @@ echo "effect sounds"
 "$py" tools/content/gen_sounds.py
 echo "music"
 "$py" tools/content/gen_music.py
-echo "models and figure icons"
+echo "models, figure and item icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true
-cp tools/content/models/figure_renders.png "$committed/renders.png" 2>/dev/null || true
+renders=(figure_renders item_renders)
+for r in "${renders[@]}"; do
+    cp "tools/content/models/$r.png" "$committed/$r.png" 2>/dev/null || true
+done
 log="$committed/blender.log"
 blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
     > "$log" 2>&1 || { tail -40 "$log"; exit 1; }
@@ -43,17 +49,22 @@ if grep -q "Traceback" "$log"; then
     exit 1
 fi
 status=0
-renders=tools/content/models/figure_renders.png
-if [ $check -eq 1 ] && [ -f "$committed/renders.png" ]; then
-    if "$py" tools/content/models/compare_png.py "$committed/renders.png" "$renders"; then
-        cp "$committed/renders.png" "$renders"  # equal within tolerance: keep the committed bytes
-    else
-        echo "$renders differs from the commit"
-        status=1
+for r in "${renders[@]}"; do
+    made=tools/content/models/$r.png
+    if [ $check -eq 1 ] && [ -f "$committed/$r.png" ]; then
+        if "$py" tools/content/models/compare_png.py "$committed/$r.png" "$made"; then
+            cp "$committed/$r.png" "$made"  # equal within tolerance: keep the committed bytes
+        else
+            echo "$made differs from the commit"
+            status=1
+        fi
     fi
-fi
-# the menu's sheet packs the figure renders
+done
+# the menu's sheet packs the figure renders; the atlases, the payout sheet and the item boxes
+# the item renders
 "$py" tools/content/gen_textures.py
+"$py" tools/content/gen_fx_textures.py
+"$py" tools/content/gen_title_fx.py
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do
         old="$committed/$(basename "$f")"

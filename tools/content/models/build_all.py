@@ -1,7 +1,8 @@
 """Builds the game's models in Blender and exports them as glTF binaries into assets/models/:
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
 walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
-the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet.
+the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet;
+and the item and locked pictures, rendered from toys modelled in items.py.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
@@ -23,6 +24,7 @@ import bpy
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import animals  # noqa: E402
 import icons  # noqa: E402
+import items  # noqa: E402
 import palette  # noqa: E402
 
 ROOT = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else os.getcwd()
@@ -177,6 +179,11 @@ def main():
     icons.strip(cells, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                     "figure_renders.png"))
     print("figure renders")
+    cells = items.render_all(reset, TMP)
+    reset()
+    icons.strip(cells, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                    "item_renders.png"))
+    print("item renders")
 
 
 main()
