@@ -287,7 +287,12 @@ int main(int argc, char** argv) {
             }
         }
         if (argc > 1) {
-            // The busy picture, then the level-up and the boss banners a moment into each.
+            // The busy picture (the last round may end quiet), then the level-up and the boss
+            // banners a moment into each.
+            for (int f = 0; f < kRampFrames; ++f) {
+                DriveEffects(frame++);
+                engine.Frame(kStep);
+            }
             rc = renderer.SaveScreenshot(argv[1]) ? 0 : 1;
             GameManager* gm = GameManager::Manager;
             for (int f = 0; f < 200; ++f) {
