@@ -20,12 +20,18 @@ import sys
 
 import bpy
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))  # tools/content: layout.py's numbers
+sys.dont_write_bytecode = True
 import animals  # noqa: E402
+import cabinet  # noqa: E402
 import icons  # noqa: E402
 import palette  # noqa: E402
 
-ROOT = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else os.getcwd()
+ARGS = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+ROOT = ARGS[0] if ARGS else os.getcwd()
+ONLY = ARGS[1:]  # names of the parts to build ("cabinet", "animals"...); none: all
 OUT = os.path.join(ROOT, "assets", "models")
 TMP = os.path.join(ROOT, "build-content")  # the icons' single renders, before the atlas
 FPS = 50  # every clip time of the game is a whole number of 0.02 s frames
@@ -164,9 +170,30 @@ def build_headwear():
     export(os.path.join(OUT, "headwear.glb"), [hat, crown])
 
 
+def build_cabinet():
+    """The cabinet's body and its lamps, one mesh each, in field coordinates."""
+    reset()
+    paint = palette.material("cabinet_paint", "cabinet_paint", cabinet.PAINT)
+    glow = palette.material("cabinet_lamps", "cabinet_lamps", cabinet.LAMPS, glow=True)
+    body_parts, lamp_parts = cabinet.build(paint, glow)
+    body = joined("cabinet", body_parts)
+    lamps = joined("marquee", lamp_parts)
+    lamps.parent = body
+    export(os.path.join(OUT, "cabinet.glb"), [body, lamps])
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(TMP, exist_ok=True)
+    if wanted("cabinet"):
+        build_cabinet()
+        print("model cabinet")
+    if not wanted("animals"):
+        return
     cells = []
     for kind in animals.KINDS:
         cells.append(build_animal(kind, kind.size))
