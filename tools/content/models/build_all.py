@@ -26,6 +26,8 @@ sys.path.insert(1, os.path.dirname(HERE))  # tools/content: layout.py's numbers
 sys.dont_write_bytecode = True
 import animals  # noqa: E402
 import cabinet  # noqa: E402
+import curtain  # noqa: E402
+import drum  # noqa: E402
 import icons  # noqa: E402
 import palette  # noqa: E402
 
@@ -40,6 +42,7 @@ FPS = 50  # every clip time of the game is a whole number of 0.02 s frames
 BODY_BOTTOM = 0.1
 HAT_SCALE = (1.0, 0.12, 1.0)
 CROWN_SCALE = (0.8, 0.6, 0.8)
+DRUM_SCALE = (2 * cabinet.L.DRUM_RADIUS, cabinet.L.DRUM_HEIGHT / 2, 2 * cabinet.L.DRUM_RADIUS)
 
 # Clips: engine Euler degrees (x, y, z) per key, as the field has always played them;
 # smooth keys, sampled by the exporter at every frame.
@@ -182,6 +185,15 @@ def build_cabinet():
     export(os.path.join(OUT, "cabinet.glb"), [body, lamps])
 
 
+def build_drum():
+    """The roulette's drum, stored in its node's box as the animals are."""
+    reset()
+    paint = palette.material("drum_paint", "drum_paint", drum.COLOURS)
+    body = joined("drum", drum.build(paint))
+    store_in_box(body, engine_box_to_blender(DRUM_SCALE))
+    export(os.path.join(OUT, "roulette.glb"), [body])
+
+
 def wanted(name):
     return not ONLY or name in ONLY
 
@@ -192,6 +204,12 @@ def main():
     if wanted("cabinet"):
         build_cabinet()
         print("model cabinet")
+    if wanted("drum"):
+        build_drum()
+        print("model drum")
+    if wanted("curtain"):
+        curtain.render(os.path.join(ROOT, "assets", "textures", "ui", "curtain.png"))
+        print("curtain")
     if not wanted("animals"):
         return
     cells = []
