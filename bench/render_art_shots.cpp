@@ -23,7 +23,8 @@ using namespace engine;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_render_art_shots rail|boss|curtains|roulette FILE.png [W H]\n");
+        std::fprintf(stderr,
+                     "usage: bench_render_art_shots rail|boss|curtains|roulette FILE.png [W H]\n");
         return 2;
     }
     const std::string what = argv[1];

@@ -289,6 +289,16 @@ TEST_F(PuzzleJackpotContent, TheCurtainsCoverTheScreenClosedAndClearItOpen) {
     EXPECT_GE(ro0, width) << "the open right curtain is still on screen";
     (void)lo0;
     (void)ro1;
+    // Up and down, closed, they cover a phone as tall as 9:22: the UI keeps its width there
+    // and its view grows taller than the 9:16 it is laid out for.
+    const float tallest = ui->OrthographicSize() * (22.0f / 9.0f) / (16.0f / 9.0f);
+    for (GameObject* c : {left[0], right[0]}) {
+        const float half =
+            c->GetTransform().LossyScale().y * c->GetComponent<engine::UISprite>()->Size().y / 2.0f;
+        const float centre =
+            c->GetTransform().Position().y - Find("/UICamera")->GetTransform().Position().y;
+        EXPECT_GE(half - std::abs(centre), tallest) << c->Name() << " leaves the top or foot bare";
+    }
 }
 
 }  // namespace
