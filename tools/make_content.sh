@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Regenerates every made asset (effect sounds, music, models, figure icons) after installing the
-# Debian tools they are made with. The outputs are committed; the build never runs this.
+# Regenerates every made asset (effect sounds, music, models of the animals, the cabinet and the
+# roulette's drum, the curtains' velvet, figure icons) after installing the Debian tools they
+# are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds, music and textures byte for byte; the figure
-#                                  renders within 2/255 a channel (compare_png.py); models within
+#                                  sounds, music and textures byte for byte; the Cycles
+#                                  renders (figures, curtain) within 2/255 a channel
+#                                  (compare_png.py); models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -30,11 +32,15 @@ echo "effect sounds"
 "$py" tools/content/gen_sounds.py
 echo "music"
 "$py" tools/content/gen_music.py
-echo "models and figure icons"
+echo "models, curtain and figure icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true
-cp tools/content/models/figure_renders.png "$committed/renders.png" 2>/dev/null || true
+# the Cycles renders, compared within a tolerance: committed name, then its saved copy
+renders=(tools/content/models/figure_renders.png assets/textures/ui/curtain.png)
+for r in "${renders[@]}"; do
+    cp "$r" "$committed/render_$(basename "$r")" 2>/dev/null || true
+done
 log="$committed/blender.log"
 blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
     > "$log" 2>&1 || { tail -40 "$log"; exit 1; }
@@ -43,15 +49,17 @@ if grep -q "Traceback" "$log"; then
     exit 1
 fi
 status=0
-renders=tools/content/models/figure_renders.png
-if [ $check -eq 1 ] && [ -f "$committed/renders.png" ]; then
-    if "$py" tools/content/models/compare_png.py "$committed/renders.png" "$renders"; then
-        cp "$committed/renders.png" "$renders"  # equal within tolerance: keep the committed bytes
-    else
-        echo "$renders differs from the commit"
-        status=1
+for r in "${renders[@]}"; do
+    old="$committed/render_$(basename "$r")"
+    if [ $check -eq 1 ] && [ -f "$old" ]; then
+        if "$py" tools/content/models/compare_png.py "$old" "$r"; then
+            cp "$old" "$r"  # equal within tolerance: keep the committed bytes
+        else
+            echo "$r differs from the commit"
+            status=1
+        fi
     fi
-fi
+done
 # the menu's sheet packs the figure renders
 "$py" tools/content/gen_textures.py
 if [ $check -eq 1 ]; then

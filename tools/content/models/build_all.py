@@ -1,10 +1,15 @@
 """Builds the game's models in Blender and exports them as glTF binaries into assets/models/:
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
 walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
-the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet.
+the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet;
+"cabinet.glb" (cabinet.py: the cabinet's body "cabinet" and its lamps "cabinet/marquee"),
+"roulette.glb" (drum.py: the roulette's "drum") and the curtains' velvet, rendered from its
+model (curtain.py) into textures/ui/curtain.png.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
+Names after the root build only those parts: cabinet, drum, curtain, animals (the animals,
+the headwear and the figure pictures).
 
 Style: rounded toy shapes with big heads and big eyes, flat colours from one small palette
 texture (every part's uvs sit in the middle of its colour's cell), so an animal is one mesh

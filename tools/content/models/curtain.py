@@ -89,6 +89,8 @@ def render(path):
     scene.cycles.samples = SAMPLES
     scene.cycles.use_denoising = False
     scene.cycles.seed = 1
+    # every pixel gets all its samples: adaptive stopping varies from run to run
+    scene.cycles.use_adaptive_sampling = False
     scene.render.film_transparent = False
     scene.render.resolution_x, scene.render.resolution_y = WIDTH, HEIGHT
     scene.render.resolution_percentage = 100
