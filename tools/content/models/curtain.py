@@ -39,7 +39,8 @@ def _drape(velvet):
         for i in range(nx + 1):
             u = i / nx
             x = (u - 0.5) * w * 1.08
-            phase = 2 * math.pi * FOLDS * u
+            # folds of uneven width, as real cloth hangs
+            phase = 2 * math.pi * FOLDS * u + 0.7 * math.sin(2 * math.pi * 1.3 * u + 0.4)
             y = amp * math.sin(phase) + 0.05 * math.sin(2.3 * phase + 1.0)
             verts.append((x, y, z))
     for j in range(nz):
@@ -78,7 +79,7 @@ def _fringe(gold, tassel):
 def render(path):
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
-    velvet = _material("velvet", (0.50, 0.02, 0.06), 0.7, sheen=0.25)
+    velvet = _material("velvet", (0.45, 0.015, 0.05), 0.72, sheen=0.15)
     gold = _material("gold", (1.0, 0.70, 0.20), 0.35, metallic=0.8)
     tassel = _material("tassel", (0.95, 0.62, 0.15), 0.5, metallic=0.5)
     _drape(velvet)
@@ -106,8 +107,8 @@ def render(path):
     scene.camera = cam
     # a key light from the upper left, low enough to shade the folds, and a soft fill
     key = bpy.data.objects.new("key", bpy.data.lights.new("key", "SUN"))
-    key.data.energy = 4.0
-    key.rotation_euler = (math.radians(62), 0, math.radians(-38))
+    key.data.energy = 3.2
+    key.rotation_euler = (math.radians(58), 0, math.radians(-55))
     scene.collection.objects.link(key)
     world = bpy.data.worlds.new("curtain_world")
     world.use_nodes = True
