@@ -87,7 +87,6 @@ def materials():
         "roulette_coin": {"color": _rgba(GOLD)},
         "roulette_rain": {"color": _rgba(BLUE)},
         "roulette_item": {"color": _rgba(PURPLE)},
-        "roulette_drum": {"color": _rgba((0.35, 0.1, 0.15))},
         "roulette_axle": {"color": _rgba((0.8, 0.8, 0.85))},
         "roulette_pointer": {"color": _rgba((1.0, 0.2, 0.2))},
     }
