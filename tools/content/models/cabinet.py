@@ -53,6 +53,10 @@ def pillars(p, lamps):
         xi = s * (PILLAR[0] - 0.02)
         xa, xb = sorted((xi, s * PILLAR[0] + s * 0.01))
         p.box((xa, TOP - 1.05, L.FIELD_BACK_Z), (xb, TOP - 0.55, PILLAR_FRONT - 0.2), "gold")
+        # below it a wine panel in a thin gold frame, over the guard's height
+        xc, xd = sorted((xi - s * 0.02, s * PILLAR[0]))
+        p.box((xa, FT + 1.7, L.FIELD_BACK_Z + 0.4), (xb, TOP - 1.35, PILLAR_FRONT - 0.6), "gold")
+        p.box((xc, FT + 1.8, L.FIELD_BACK_Z + 0.5), (xd, TOP - 1.45, PILLAR_FRONT - 0.7), "wine")
         z = L.FIELD_BACK_Z + 0.6
         k = 0
         while z < PILLAR_FRONT - 0.3:
@@ -111,6 +115,14 @@ def front(p, lamps):
 def tray_and_ledges(p):
     # Its top level with the front detector's, so a paid coin vanishes as it lands.
     p.box((-HX - 0.3, LOW, L.FIELD_FRONT_Z), (HX + 0.3, L.DETECTOR_TOP, FRONT_Z[0]), "tray")
+    # its floor: a dark inset in a brass frame, chromed ribs across it
+    top = L.DETECTOR_TOP
+    p.box((-HX + 0.1, top - 0.02, L.FIELD_FRONT_Z + 0.25), (HX - 0.1, top + 0.02,
+          FRONT_Z[0] - 0.2), "brass")
+    p.box((-HX + 0.25, top, L.FIELD_FRONT_Z + 0.4), (HX - 0.25, top + 0.04,
+          FRONT_Z[0] - 0.35), "navy")
+    for z in (7.95, 8.5, 9.05):
+        p.bar((-HX + 0.3, top + 0.05, z), (HX - 0.3, top + 0.05, z), 0.05, "chrome", verts=8)
     # a chromed edge under the table's front, where the coins drop
     p.bar((-HX, FT - 0.18, L.FIELD_FRONT_Z + 0.1), (HX, FT - 0.18, L.FIELD_FRONT_Z + 0.1), 0.1,
           "chrome")
