@@ -54,9 +54,9 @@ def pillars(p, lamps):
         xa, xb = sorted((xi, s * PILLAR[0] + s * 0.01))
         p.box((xa, TOP - 1.05, L.FIELD_BACK_Z), (xb, TOP - 0.55, PILLAR_FRONT - 0.2), "gold")
         # below it a wine panel in a thin gold frame, over the guard's height
-        xc, xd = sorted((xi - s * 0.02, s * PILLAR[0]))
-        p.box((xa, FT + 1.7, L.FIELD_BACK_Z + 0.4), (xb, TOP - 1.35, PILLAR_FRONT - 0.6), "gold")
-        p.box((xc, FT + 1.8, L.FIELD_BACK_Z + 0.5), (xd, TOP - 1.45, PILLAR_FRONT - 0.7), "wine")
+        p.frame((xa, FT + 1.7, L.FIELD_BACK_Z + 0.4), (xb, TOP - 1.35, PILLAR_FRONT - 0.6), 0.1,
+                "gold")
+        p.box((xa, FT + 1.8, L.FIELD_BACK_Z + 0.5), (xb, TOP - 1.45, PILLAR_FRONT - 0.7), "wine")
         z = L.FIELD_BACK_Z + 0.6
         k = 0
         while z < PILLAR_FRONT - 0.3:
@@ -75,8 +75,8 @@ def front(p, lamps):
     p.box((-OUTER + 0.1, -8.9, z1), (OUTER - 0.1, -8.2, z1 + 0.08), "chrome", bevel=0.03)
     p.box((-OUTER, LOW, z1), (OUTER, -8.9, z1 + 0.12), "wine", bevel=0.05)
     # the panel: navy inside a gold frame, chromed strips beside it
-    p.box((-4.95, -7.7, z1), (4.95, -1.3, z1 + 0.05), "gold", bevel=0.03)
-    p.box((-4.75, -7.5, z1 + 0.04), (4.75, -1.5, z1 + 0.09), "navy", bevel=0.02)
+    p.frame((-4.95, -7.7, z1), (4.95, -1.3, z1 + 0.07), 0.2, "gold", bevel=0.03)
+    p.box((-4.75, -7.5, z1), (4.75, -1.5, z1 + 0.09), "navy", bevel=0.02)
     for s in (1, -1):
         p.box((s * 5.15 - 0.1, -8.1, z1), (s * 5.15 + 0.1, -1.0, z1 + 0.1), "chrome", bevel=0.04)
         for y in (-1.75, -7.25):
@@ -117,9 +117,9 @@ def tray_and_ledges(p):
     p.box((-HX - 0.3, LOW, L.FIELD_FRONT_Z), (HX + 0.3, L.DETECTOR_TOP, FRONT_Z[0]), "tray")
     # its floor: a dark inset in a brass frame, chromed ribs across it
     top = L.DETECTOR_TOP
-    p.box((-HX + 0.1, top - 0.02, L.FIELD_FRONT_Z + 0.25), (HX - 0.1, top + 0.02,
-          FRONT_Z[0] - 0.2), "brass")
-    p.box((-HX + 0.25, top, L.FIELD_FRONT_Z + 0.4), (HX - 0.25, top + 0.04,
+    p.frame((-HX + 0.1, top - 0.02, L.FIELD_FRONT_Z + 0.25), (HX - 0.1, top + 0.03,
+            FRONT_Z[0] - 0.2), 0.15, "brass")
+    p.box((-HX + 0.25, top - 0.02, L.FIELD_FRONT_Z + 0.4), (HX - 0.25, top + 0.04,
           FRONT_Z[0] - 0.35), "navy")
     for z in (7.95, 8.5, 9.05):
         p.bar((-HX + 0.3, top + 0.05, z), (HX - 0.3, top + 0.05, z), 0.05, "chrome", verts=8)
@@ -159,13 +159,20 @@ def _inset(pts, d):
 def marquee(p, lamps):
     """The sign on top: a gold-rimmed arch, lit inside, bulbs round its edge."""
     z = SIGN_Z
-    outline = _arch(5.6, TOP + 0.05, 7.9, 9.2)
-    p.slab(_arch(5.85, TOP - 0.05, 7.9, 9.5), z - 0.35, z - 0.05, "gold")
-    p.slab(outline, z - 0.45, z + 0.02, "wine")
-    lamps.slab(_arch(5.2, TOP + 0.4, 7.9, 8.85), z + 0.0, z + 0.05, "signdeep")
-    lamps.slab(_arch(4.6, TOP + 0.75, 7.8, 8.5), z + 0.04, z + 0.09, "sign")
+    # rings of the gold rim, the wine edge and the deep glow round the bright middle, so the
+    # sign is one layer deep wherever it is seen
+    rim = _arch(5.85, TOP - 0.05, 7.9, 9.5)
+    edge = _arch(5.6, TOP + 0.05, 7.9, 9.2)
+    deep = _arch(5.2, TOP + 0.4, 7.9, 8.85)
+    middle = _arch(4.6, TOP + 0.75, 7.8, 8.5)
+    p.ring(rim, edge, z - 0.45, z - 0.05, "gold")
+    p.ring(edge, deep, z - 0.45, z + 0.02, "wine")
+    lamps.ring(deep, middle, z - 0.05, z + 0.05, "signdeep")
+    lamps.slab(middle, z - 0.05, z + 0.09, "sign")
     # bulbs round the edge, every 0.52 along it
     edge = _arch(5.4, TOP + 0.2, 7.9, 9.02, n=40)[1:] + [(-5.4, TOP + 0.2)]
+    # the sign's back
+    p.slab(rim, z - 0.5, z - 0.45, "wine")
     k, carry = 0, 0.0
     for (x0, y0), (x1, y1) in zip(edge, edge[1:]):
         seg = math.hypot(x1 - x0, y1 - y0)

@@ -48,6 +48,38 @@ class Parts:
         bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
         return self._finish(obj, colour, min(bevel, min(s) * 0.45))
 
+    def frame(self, lo, hi, border, colour, bevel=0.0):
+        """The rim of a thin plate from lo to hi, `border` wide: four strips, nothing drawn
+        where the plate's inside would be covered anyway."""
+        size = [abs(b_ - a) for a, b_ in zip(lo, hi)]
+        thin = size.index(min(size))
+        u, v = [k for k in range(3) if k != thin]
+        for axis, other in ((u, v), (v, u)):
+            for edge in (lo[axis], hi[axis] - border):
+                a, z = list(lo), list(hi)
+                a[axis], z[axis] = edge, edge + border
+                if axis == v:  # the strips along u already hold the corners
+                    a[other], z[other] = lo[other] + border, hi[other] - border
+                self.box(a, z, colour, bevel)
+
+    def ring(self, outer, inner, z0, z1, colour):
+        """The band between two outlines of as many points (field xy, counter-clockwise seen
+        from the player), facing the player at depth z1, its outer edge walled back to z0."""
+        n = len(outer)
+        verts = [(x, y, z1) for x, y in outer] + [(x, y, z1) for x, y in inner]
+        verts += [(x, y, z0) for x, y in outer]
+        faces = [(k, (k + 1) % n, n + (k + 1) % n, n + k) for k in range(n)]
+        faces += [(2 * n + k, 2 * n + (k + 1) % n, (k + 1) % n, k) for k in range(n)]
+        obj = self.mesh("ring", verts, faces, colour)
+        bpy.context.view_layer.objects.active = obj
+        obj.select_set(True)
+        bpy.ops.object.mode_set(mode="EDIT")
+        bpy.ops.mesh.select_all(action="SELECT")
+        bpy.ops.mesh.normals_make_consistent(inside=False)
+        bpy.ops.object.mode_set(mode="OBJECT")
+        obj.select_set(False)
+        return obj
+
     def bar(self, p0, p1, r, colour, verts=12):
         """A round tube (a chromed rail) from field point p0 to p1."""
         a, z = b(p0), b(p1)
