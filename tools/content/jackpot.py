@@ -93,11 +93,12 @@ def materials():
 
 
 # UI. The curtains' group is scaled so that the game's curtain places (closed at local x -18
-# and 18, open at -60 and 60) cover the screen, and clear it: the screen spans x -36..36 of the
-# group, a curtain 42 wide closed at 18 covers -39..3, open at 60 lies beyond 39. Up and down
-# they cover a phone as tall as 9:22 (the UI keeps its width and grows taller).
-CURTAIN_SCALE = 1.5
-CURTAIN_SIZE = (42.0, 176.0)
+# and 18, open at -60 and 60) cover the screen, and clear it, from a 9:22 phone to a 3:4 tablet
+# (the UI keeps its width on narrower screens and its height on wider ones): a curtain 42 wide
+# closed at 18 covers -39..3 of the group, open at 60 lies beyond 39, and 39 x 1.9 = 74 passes
+# the tablet's half width of 72; 140 high x 1.9 covers the tall phone's 264.
+CURTAIN_SCALE = 1.9
+CURTAIN_SIZE = (42.0, 140.0)
 CURTAIN_OPEN_X = 60.0
 # Velvet in folds, rendered from a model (tools/content/models/curtain.py).
 CURTAIN_TEXTURE = "ui/curtain"

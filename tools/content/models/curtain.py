@@ -1,7 +1,7 @@
 """The jackpot's curtains "cur_l" / "cur_r": a velvet drape in deep folds, shallower at the
 top, with a gold band and fringe along its foot, modelled here and rendered front on by
 Cycles on the CPU into assets/textures/ui/curtain.png (256 x 1024, drawn a little wider on
-the sprites' 42 x 176). Both curtains show it; no fold gives away a side. Debian's Cycles has
+the sprites' 42 x 140). Both curtains show it; no fold gives away a side. Debian's Cycles has
 no denoiser, so it is off; a fixed seed, a fixed sample count and no adaptive sampling make the
 render repeat within 2/255 (tools/make_content.sh --check)."""
 
