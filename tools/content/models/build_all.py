@@ -186,6 +186,8 @@ def build_cabinet():
     body_parts, lamp_parts = cabinet.build(paint, glow)
     body = joined("cabinet", body_parts)
     lamps = joined("marquee", lamp_parts)
+    for part in (body, lamps):
+        cabinet.fit_to_camera(part)
     lamps.parent = body
     export(os.path.join(OUT, "cabinet.glb"), [body, lamps])
 

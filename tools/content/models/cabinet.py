@@ -6,8 +6,11 @@ scene's "cabinet" node, so the whole cabinet is two draws."""
 
 import math
 
+import bmesh
+from mathutils import Vector
+
 import layout as L
-from shapes import Parts
+from shapes import Parts, b
 
 PAINT = {
     "red": (0.86, 0.10, 0.14), "wine": (0.48, 0.04, 0.10), "gold": (1.0, 0.76, 0.18),
@@ -101,7 +104,7 @@ def front(p, lamps):
         p.box((cx - 0.09, -4.9, zf + 0.08), (cx + 0.09, -3.5, zf + 0.12), "slot")
         lamps.disc((cx, -2.95, zf + 0.1), 0.3, 0.06, "green", verts=16)
         lamps.mesh("arrow", [(cx - 0.28, -5.35, zf + 0.1), (cx + 0.28, -5.35, zf + 0.1),
-                             (cx, -5.05, zf + 0.1)], [(0, 1, 2)], "rose")
+                             (cx, -5.05, zf + 0.1)], [(0, 2, 1)], "rose")
         p.box((cx - 0.35, -6.05, zf + 0.08), (cx + 0.35, -5.6, zf + 0.12), "slot", bevel=0.02)
     # lamps along the top of the front, under its lip
     x = -OUTER + 0.45
@@ -202,3 +205,19 @@ def build(paint_material, lamp_material):
     tray_and_ledges(p)
     marquee(p, lamps)
     return p.objects, lamps.objects
+
+
+def fit_to_camera(obj):
+    """The game's camera never moves, and the renderer draws both sides of every face: faces
+    turned away from the camera go, and the rest are ordered nearest first, so the plates and
+    lamps are drawn before what they cover and the depth test spares the covered pixels."""
+    eye = Vector(b(L.CAMERA_POS))
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    away = [f for f in bm.faces if (eye - f.calc_center_median()).dot(f.normal) <= 1e-6]
+    bmesh.ops.delete(bm, geom=away, context="FACES")
+    bm.faces.sort(key=lambda f: (eye - f.calc_center_median()).length)
+    bm.faces.index_update()
+    bm.to_mesh(obj.data)
+    bm.free()
+    obj.data.update()
