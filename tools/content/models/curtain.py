@@ -2,8 +2,8 @@
 top, with a gold band and fringe along its foot, modelled here and rendered front on by
 Cycles on the CPU into assets/textures/ui/curtain.png (256 x 1024, drawn a little wider on
 the sprites' 42 x 140). Both curtains show it; no fold gives away a side. Debian's Cycles has
-no denoiser, so it is off; a fixed seed, a fixed sample count and no adaptive sampling make the
-render repeat within 2/255 (tools/make_content.sh --check)."""
+no denoiser, so it is off; a fixed seed and sample count, no adaptive sampling and one thread
+make the render repeat pixel for pixel (tools/make_content.sh --check allows 2/255)."""
 
 import math
 
@@ -93,6 +93,9 @@ def render(path):
     scene.cycles.seed = 1
     # every pixel gets all its samples: adaptive stopping varies from run to run
     scene.cycles.use_adaptive_sampling = False
+    # one thread: threads finishing in another order shift a few pixels by a few steps
+    scene.render.threads_mode = "FIXED"
+    scene.render.threads = 1
     scene.render.film_transparent = False
     scene.render.resolution_x, scene.render.resolution_y = WIDTH, HEIGHT
     scene.render.resolution_percentage = 100
