@@ -5,13 +5,20 @@
 // shower and a jackpot shower paying out (a coin pop-up with the flash every 0.1 s, a coin
 // turning big or five-coin every 0.2 s) and an item and a figure paying out every 2 s. Reports
 // drawing-only and whole-frame times, draw calls, and the effect pool's size per id (it must stay
-// within its set size). Needs a display: without one it runs itself again under xvfb-run.
+// within its set size). The two cases are measured in short blocks that alternate over several
+// rounds (which comes first alternates too), and each is summed up by the median of all its
+// frames, so a neighbour's load or a clock change on the machine falls on both alike and one
+// slow stretch cannot make the difference. Needs a display: without one it runs itself again
+// under xvfb-run.
 // `bench_render_effects FILE` saves the busy picture.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RenderBench.h"
@@ -35,7 +42,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kLogicalW = 1080, kLogicalH = 1920;
-constexpr int kWarmupFrames = 30, kFrames = 240;
+// Rounds of one quiet and one busy block; each block times kBlockFrames whole frames, then as
+// many drawing-only frames of the same moment.
+constexpr int kRounds = 8, kBlockFrames = 60;
+// Untimed frames before a block: the last busy block's effects die out before a quiet one;
+// the combo and the showers build up to their busiest before a busy one.
+constexpr int kSettleFrames = 180, kRampFrames = 90;
 constexpr int kCoins = 300;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -97,18 +109,66 @@ void DriveEffects(int f) {
     }
 }
 
+// Per-frame times of one case, gathered over all its blocks.
+struct Samples {
+    std::vector<double> draw, whole;
+    int minCalls = 1 << 30, maxCalls = 0;
+};
+
 template <typename F>
-bench::FrameTimes TimeFrames(F&& frame) {
-    std::vector<double> ms;
-    for (int f = 0; f < kWarmupFrames + kFrames; ++f) {
+void TimeFrames(int frames, std::vector<double>& into, F&& frame) {
+    for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
-        frame(f);
+        frame();
         glFinish();
-        if (f >= kWarmupFrames) {
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        }
+        into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    return bench::Summarize(ms);
+}
+
+// The machine's one-minute load average, or -1 where it cannot be read: llvmpipe spreads its
+// fill over the free cores, so the effects' share of the frame grows as the machine fills up.
+double LoadAverage() {
+    double load = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) {
+            load = -1.0;
+        }
+        std::fclose(f);
+    }
+    return load;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+    return v[mid];
+}
+
+// The busy case's cost over the quiet one's in each round, in per cent, from the medians of
+// the two neighbouring blocks of that round: both met the same load on the machine.
+std::vector<double> RoundOverheads(const std::vector<double>& busy,
+                                   const std::vector<double>& quiet) {
+    std::vector<double> out;
+    for (size_t at = 0; at + kBlockFrames <= busy.size() && at + kBlockFrames <= quiet.size();
+         at += kBlockFrames) {
+        const auto slice = [&](const std::vector<double>& v) {
+            const auto from = v.begin() + static_cast<std::ptrdiff_t>(at);
+            return std::vector<double>(from, from + kBlockFrames);
+        };
+        out.push_back(100.0 * (Median(slice(busy)) / Median(slice(quiet)) - 1.0));
+    }
+    return out;
+}
+
+double P99(std::vector<double> v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
 }  // namespace
@@ -145,49 +205,85 @@ int main(int argc, char** argv) {
         for (int f = 0; f < 120; ++f) {
             engine.Frame(kStep);
         }
-        std::printf("%-22s | %11s %11s | %11s %11s | %10s\n", "", "draw ms", "p99", "frame ms",
-                    "p99", "draw calls");
-        const auto row = [&](const char* name, const bench::FrameTimes& draw, int calls,
-                             const bench::FrameTimes& whole) {
-            std::printf("%-22s | %11.2f %11.2f | %11.2f %11.2f | %10d\n", name, draw.mean, draw.p99,
-                        whole.mean, whole.p99, calls);
-        };
-        // Quiet and busy twice, alternating, so a neighbour's load on the machine falls on
-        // both; the better of each pair counts.
-        bench::FrameTimes quietDraw{1e9, 1e9}, quietWhole{1e9, 1e9};
-        bench::FrameTimes busyDraw{1e9, 1e9}, busyWhole{1e9, 1e9};
-        int quietCalls = 0, busyCalls = 0;
-        const auto keep = [](bench::FrameTimes& best, const bench::FrameTimes& t) {
-            if (t.mean < best.mean) {
-                best = t;
-            }
-        };
+        Samples quiet, busy;
         int frame = 0;
-        for (int round = 0; round < 2; ++round) {
-            // Let the last round's effects die out first.
-            for (int f = 0; f < 180; ++f) {
+        const double loadBefore = LoadAverage();
+        const auto quietBlock = [&] {
+            for (int f = 0; f < kSettleFrames; ++f) {
                 engine.Frame(kStep);
             }
-            keep(quietDraw, TimeFrames([&](int) { renderer.RenderFrame(); }));
-            quietCalls = renderer.LastFrameStats().drawCalls;
-            keep(quietWhole, TimeFrames([&](int) { engine.Frame(kStep); }));
-            keep(busyWhole, TimeFrames([&](int) {
-                     DriveEffects(frame++);
-                     engine.Frame(kStep);
-                 }));
-            keep(busyDraw, TimeFrames([&](int) { renderer.RenderFrame(); }));
-            busyCalls = renderer.LastFrameStats().drawCalls;
+            TimeFrames(kBlockFrames, quiet.whole, [&] { engine.Frame(kStep); });
+            TimeFrames(kBlockFrames, quiet.draw, [&] { renderer.RenderFrame(); });
+            const int calls = renderer.LastFrameStats().drawCalls;
+            quiet.minCalls = std::min(quiet.minCalls, calls);
+            quiet.maxCalls = std::max(quiet.maxCalls, calls);
+        };
+        const auto busyBlock = [&] {
+            for (int f = 0; f < kRampFrames; ++f) {
+                DriveEffects(frame++);
+                engine.Frame(kStep);
+            }
+            TimeFrames(kBlockFrames, busy.whole, [&] {
+                DriveEffects(frame++);
+                engine.Frame(kStep);
+            });
+            TimeFrames(kBlockFrames, busy.draw, [&] { renderer.RenderFrame(); });
+            const int calls = renderer.LastFrameStats().drawCalls;
+            busy.minCalls = std::min(busy.minCalls, calls);
+            busy.maxCalls = std::max(busy.maxCalls, calls);
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 0) {
+                quietBlock();
+                busyBlock();
+            } else {
+                busyBlock();
+                quietBlock();
+            }
         }
-        std::printf("coins laid: %d\n", laid);
-        row("300 coins, no effects", quietDraw, quietCalls, quietWhole);
-        row("busiest effects", busyDraw, busyCalls, busyWhole);
-        std::printf("effects add %d draw calls, %+.1f %% drawing, %+.1f %% whole frame\n",
-                    busyCalls - quietCalls, 100.0 * (busyDraw.mean / quietDraw.mean - 1.0),
-                    100.0 * (busyWhole.mean / quietWhole.mean - 1.0));
+        std::printf("coins laid: %d; %d rounds of %d + %d frames per case, medians\n", laid,
+                    kRounds, kBlockFrames, kBlockFrames);
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        std::printf("machine load %.1f before, %.1f after; %d cores; LP_NUM_THREADS %s\n",
+                    loadBefore, LoadAverage(),
+                    static_cast<int>(std::thread::hardware_concurrency()),
+                    threads ? threads : "unset");
+        std::printf("%-22s | %11s %11s | %11s %11s | %12s\n", "", "draw ms", "p99", "frame ms",
+                    "p99", "draw calls");
+        const auto row = [](const char* name, const Samples& s) {
+            std::printf("%-22s | %11.2f %11.2f | %11.2f %11.2f | %5d..%-6d\n", name, Median(s.draw),
+                        P99(s.draw), Median(s.whole), P99(s.whole), s.minCalls, s.maxCalls);
+        };
+        row("300 coins, no effects", quiet);
+        row("busiest effects", busy);
+        std::printf("effects add %d draw calls (at most), %+.1f %% drawing, %+.1f %% whole frame\n",
+                    busy.maxCalls - quiet.minCalls,
+                    100.0 * (Median(busy.draw) / Median(quiet.draw) - 1.0),
+                    100.0 * (Median(busy.whole) / Median(quiet.whole) - 1.0));
+        for (const bool whole : {false, true}) {
+            const auto rounds = whole ? RoundOverheads(busy.whole, quiet.whole)
+                                      : RoundOverheads(busy.draw, quiet.draw);
+            if (!rounds.empty()) {
+                std::printf("  round by round, %s: median %+.1f %%, %+.1f .. %+.1f %%\n",
+                            whole ? "whole frame" : "drawing", Median(rounds),
+                            *std::min_element(rounds.begin(), rounds.end()),
+                            *std::max_element(rounds.begin(), rounds.end()));
+            }
+        }
         if (GameManager* gm = GameManager::Manager; gm && gm->m_effectmanager) {
+            const auto stats = EffectManager::Stats();
             for (int id = 0; id < EffectManager::poolids; ++id) {
-                std::printf("pool id %d: %d effects (set size %d)\n", id,
-                            gm->m_effectmanager->PoolCount(id), EffectManager::poolmax);
+                int peak = 0;
+                long long starts = 0;
+                for (const auto& st : stats) {
+                    if (st.id == id) {
+                        peak = st.peak;
+                        starts = st.starts;
+                    }
+                }
+                std::printf("pool id %d: %d effects, peak %d in use, %lld starts (set size %d)\n",
+                            id, gm->m_effectmanager->PoolCount(id), peak, starts,
+                            EffectManager::poolmax);
             }
         }
         if (argc > 1) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Regenerates every made asset (effect sounds, music, models of the animals, the cabinet and the
-# roulette's drum, the curtains' velvet, figure icons) after installing the Debian tools they
-# are made with. The outputs are committed; the build never runs this.
+# roulette's drum, the curtains' velvet, figure and item icons) after installing the Debian tools
+# they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
 #                                  sounds, music and textures byte for byte; the Cycles
-#                                  renders (figures, curtain) within 2/255 a channel
-#                                  (compare_png.py); models within
+#                                  renders (figures, items, curtain) within 2/255 a channel
+#                                  (compare_png.py), and the committed renders are kept when
+#                                  they match, so the atlases made from them match byte for
+#                                  byte; models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -32,12 +34,13 @@ echo "effect sounds"
 "$py" tools/content/gen_sounds.py
 echo "music"
 "$py" tools/content/gen_music.py
-echo "models, curtain and figure icons"
+echo "models, curtain, figure and item icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true
 # the Cycles renders, compared within a tolerance: committed name, then its saved copy
-renders=(tools/content/models/figure_renders.png assets/textures/ui/curtain.png)
+renders=(tools/content/models/figure_renders.png tools/content/models/item_renders.png
+    assets/textures/ui/curtain.png)
 for r in "${renders[@]}"; do
     cp "$r" "$committed/render_$(basename "$r")" 2>/dev/null || true
 done
@@ -60,8 +63,11 @@ for r in "${renders[@]}"; do
         fi
     fi
 done
-# the menu's sheet packs the figure renders
+# the menu's sheet packs the figure renders; the atlases, the payout sheet and the item boxes
+# the item renders
 "$py" tools/content/gen_textures.py
+"$py" tools/content/gen_fx_textures.py
+"$py" tools/content/gen_title_fx.py
 if [ $check -eq 1 ]; then
     for f in assets/models/*.glb; do
         old="$committed/$(basename "$f")"

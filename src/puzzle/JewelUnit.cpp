@@ -1,7 +1,5 @@
 #include "puzzle/JewelUnit.h"
 
-#include <algorithm>
-
 #include "definitions/GameDefine.h"
 #include "definitions/JewelDefine.h"
 #include "field/GameManager.h"
@@ -37,13 +35,6 @@ void JewelUnit::bind() {
     if (m_sprite) {
         m_sprite->SetVisible(false);
     }
-    if (engine::GameObject* machine = m_gameobject->Parent()) {
-        engine::GameObject* frame = machine->FindChild("frame");
-        if (auto* sprite = frame ? frame->GetComponent<engine::UISprite>() : nullptr) {
-            m_cliptop = frame->GetTransform().LocalPosition().y + sprite->Size().y * 0.5f;
-            m_clipbottom = m_cliptop - sprite->Size().y;
-        }
-    }
     if (GameDefine::rtProgramQuality == GameQuality::High && GameManager::Manager) {
         m_effect_hit = GameManager::Manager->CreateEffect(103);
         if (m_effect_hit) {
@@ -77,8 +68,6 @@ void JewelUnit::Start(const glm::vec3& startpos, int jewelindex) {
     m_tm->SetLocalPosition(startpos);
     m_tm->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     setSize(jewelsize);
-    m_bShown = true;
-    clipToFrame();
     if (jewelindex != JewelIdx) {
         JewelIdx = jewelindex;
         if (m_sprite) {
@@ -108,7 +97,6 @@ void JewelUnit::Hit() {
 
 void JewelUnit::Hide() {
     bind();
-    m_bShown = false;
     if (m_sprite) {
         m_sprite->SetVisible(false);
     }
@@ -125,10 +113,8 @@ void JewelUnit::Update() {
                     m_tm->SetLocalPosition(m_tm->LocalPosition() * (1.0f - m_tweentimeunit) +
                                            m_tweenpos_t * m_tweentimeunit);
                 }
-                clipToFrame();
             } else {
                 m_tm->SetLocalPosition(m_tweenpos_t);
-                clipToFrame();
                 m_tweenstatus = eTweenStatus::none;
                 SetEnabled(false);
             }
@@ -158,20 +144,6 @@ void JewelUnit::Update() {
             SetEnabled(false);
             break;
     }
-}
-
-void JewelUnit::clipToFrame() {
-    if (!m_sprite || !m_bShown) {
-        return;
-    }
-    const float half = m_sprite->Size().y * 0.5f;
-    const float y = m_tm->LocalPosition().y;
-    const float overlap = std::min(m_cliptop, y + half) - std::max(m_clipbottom, y - half);
-    const float inside = half > 0.0f ? std::clamp(overlap / (2.0f * half), 0.0f, 1.0f) : 1.0f;
-    m_sprite->SetVisible(inside > 0.0f);
-    glm::vec4 c = m_sprite->GetColor();
-    c.a = inside;
-    m_sprite->SetColor(c);
 }
 
 float JewelUnit::easeOutQuart(float start, float end, float value) {

@@ -1,7 +1,8 @@
 #pragma once
 // One jewel of the puzzle board: drops into its cell showing one kind, spins and shrinks when
 // its group is matched, drops out, hides. Its sprite shows one tile of a sheet of jewel
-// pictures, four per row.
+// pictures, four per row. Its sprite is clipped to the machine's frame (the "clipTo" of the
+// scene content), so the slides in and out show only inside the board.
 //
 // The jewel machine adds one to each "j<i>" child of its root and drives it; the unit's own
 // per-frame step is enabled only while an animation runs. Animations run on game time (they
@@ -56,12 +57,5 @@ private:
     void bind();
     void startMove(const glm::vec3& target, float now);
     void setSize(float size);
-
-    // Shows only the part of the slide inside the machine's frame: a jewel outside the frame
-    // is hidden, one crossing its edge shows with the share of it that is inside.
-    void clipToFrame();
     bool m_bBound = false;
-    float m_cliptop = 1e9f;  // local y of the frame's top and bottom edges
-    float m_clipbottom = -1e9f;
-    bool m_bShown = false;  // dealt and not hidden since
 };

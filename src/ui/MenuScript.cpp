@@ -1,5 +1,6 @@
 #include "ui/MenuScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <string>
@@ -202,8 +203,10 @@ void MenuScript::ShuffleFigureButtons() {
             bool clear = true;
             for (int k = 0; k < i && clear; ++k) {
                 if (engine::GameObject* other = m_figlist[static_cast<size_t>(k)].Get()) {
-                    clear =
-                        glm::distance(p, other->GetTransform().LocalPosition()) >= kShuffleSpacing;
+                    // Ten apart along x or y, not just in a straight line: two square
+                    // buttons ten apart on a diagonal would still overlap.
+                    const glm::vec3 d = glm::abs(p - other->GetTransform().LocalPosition());
+                    clear = std::max(d.x, d.y) >= kShuffleSpacing;
                 }
             }
             if (clear) {

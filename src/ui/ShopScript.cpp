@@ -161,10 +161,11 @@ void ShopScript::BuildList() {
     if (engine::UIButton* itemTab = m_tab3.Get()) {
         engine::UILabel* label = itemTab->Label();
         wc::SetLabelText(label, wc::Text(eStrIndex::ButtonItem));
-        if (label && GameDefine::NationCode == eNATIONCODE::RU) {
+        // A boxed caption keeps the largest size its box holds; an unboxed one wraps narrow.
+        if (label && label->Box().x <= 0.0f && GameDefine::NationCode == eNATIONCODE::RU) {
             label->SetMaxWidth(kRussianTabWidth);
-            label->SetCharacterSize(label->CharacterSize() * wc::kRussianCaptionScale);
         }
+        wc::FitRussianCaption(label);
     }
     engine::GameObject* coins = GameUtility::FindChildObject(self, "itemlist_coin", true);
     for (int j = 0; j < kCoinOffers; ++j) {

@@ -33,13 +33,17 @@ void SetButtonCaption(engine::GameObject* button, eStrIndex index) {
         return;
     }
     label->SetText(Text(index));
-    if (GameDefine::NationCode == eNATIONCODE::RU) {
-        // A caption with a box may shrink that far to fit it; one without is drawn smaller.
-        if (label->Box().x > 0.0f) {
-            label->SetMinScale(std::min(label->MinScale(), kRussianCaptionScale));
-        } else {
-            label->SetCharacterSize(label->CharacterSize() * kRussianCaptionScale);
-        }
+    FitRussianCaption(label);
+}
+
+void FitRussianCaption(engine::UILabel* label) {
+    if (!label || GameDefine::NationCode != eNATIONCODE::RU) {
+        return;
+    }
+    if (label->Box().x > 0.0f) {
+        label->SetMinScale(std::min(label->MinScale(), kRussianCaptionScale));
+    } else {
+        label->SetCharacterSize(label->CharacterSize() * kRussianCaptionScale);
     }
 }
 

@@ -19,6 +19,9 @@ inline constexpr float kRussianCaptionScale = 0.666f;
 const std::string& Text(eStrIndex index);
 // The caption of the button on obj (its label, or a label below it), shrunk in Russian.
 void SetButtonCaption(engine::GameObject* button, eStrIndex index);
+// In Russian: a caption with a box may shrink down to kRussianCaptionScale to fit it, so it
+// keeps the largest size that fits; one without a box is drawn at that scale. Elsewhere: none.
+void FitRussianCaption(engine::UILabel* label);
 void SetLabelText(engine::UILabel* label, const std::string& text);
 void PlayTouch();
 // The window's local position with y (and x) replaced, z kept.

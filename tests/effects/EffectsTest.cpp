@@ -1,6 +1,8 @@
 // The effect pool, the pay-out pop-ups and the combo counter on the real game scene.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "definitions/GameDefine.h"
 #include "effects/EffectCoinDrop.h"
 #include "effects/EffectCoinDropText.h"
@@ -12,7 +14,9 @@
 #include "field/DropGameItem.h"
 #include "field/FieldFixture.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/ui/SpriteClip.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPanel.h"
 #include "platform/ui/UISprite.h"
 #include "puzzle/JewelUnit.h"
 
@@ -231,33 +235,73 @@ TEST_F(Effects, EachComboAchievementIsRewardedOnceForABestRun) {
 
 namespace {
 
-TEST_F(Effects, DealtJewelsShowOnlyInsideThePuzzleFrame) {
-    engine::GameObject* j0 =
-        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/j0", true);
-    engine::GameObject* d0 =
-        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/d0", true);
-    ASSERT_TRUE(j0 && d0);
+// The unit quad of a sprite in world space, moved by `offset` (a panel's slide, world units).
+glm::mat4 QuadOf(const engine::GameObject* obj, const glm::vec3& offset = glm::vec3(0.0f)) {
+    const auto* sprite = obj->GetComponent<engine::UISprite>();
+    return glm::translate(glm::mat4(1.0f), offset) * obj->GetTransform().LocalToWorld() *
+           glm::scale(glm::mat4(1.0f), glm::vec3(sprite->Size(), 1.0f));
+}
+
+// Shown height (or width) of a sprite's part inside its clip frame, as a share of the whole.
+float ShownShare(const engine::GameObject* obj, bool width,
+                 const glm::vec3& offset = glm::vec3(0.0f)) {
+    const engine::GameObject* frame = obj->GetComponent<engine::UISprite>()->ClipFrame();
+    if (!frame) {
+        return -1.0f;
+    }
+    const auto part = engine::ClipQuadToFrame(QuadOf(obj, offset), QuadOf(frame));
+    return !part ? 0.0f : width ? part->z - part->x : part->w - part->y;
+}
+
+TEST_F(Effects, DealtJewelsAndTheDoorShowOnlyInsideThePuzzleFrame) {
+    auto& scene = engine::SceneManager::Get().ActiveScene();
+    engine::GameObject* j0 = scene.FindByPath("/jewelmachine/j0", true);
+    engine::GameObject* d0 = scene.FindByPath("/jewelmachine/d0", true);
+    engine::GameObject* frame = scene.FindByPath("/jewelmachine/frame", true);
+    ASSERT_TRUE(j0 && d0 && frame);
     auto* unit = j0->GetComponent<JewelUnit>();
-    auto* sprite = j0->GetComponent<engine::UISprite>();
-    ASSERT_TRUE(unit && sprite);
-    const glm::vec3 drop = d0->GetTransform().LocalPosition();
-    engine::GameObject* frame =
-        engine::SceneManager::Get().ActiveScene().FindByPath("/jewelmachine/frame", true);
+    ASSERT_NE(unit, nullptr);
     const float top = frame->GetTransform().LocalPosition().y +
                       frame->GetComponent<engine::UISprite>()->Size().y * 0.5f;
     const glm::vec3 home = unit->Position;
-    // Dealt from its drop point above the frame: hidden until it slides in.
-    unit->Start(drop, 1);
-    EXPECT_FALSE(sprite->IsVisible());
-    // Half across the frame's top edge: half shown.
-    unit->Start(glm::vec3(home.x, top, 0.0f), 1);
-    EXPECT_TRUE(sprite->IsVisible());
-    EXPECT_NEAR(sprite->GetColor().a, 0.5f, 1e-3f);
-    unit->Start(home, 1);
-    EXPECT_FLOAT_EQ(sprite->GetColor().a, 1.0f);
-    // Below the frame, where jewels leave at the end of a puzzle.
-    unit->Start(glm::vec3(home.x, -drop.y, 0.0f), 1);
-    EXPECT_FALSE(sprite->IsVisible());
+    const float dropY = d0->GetTransform().LocalPosition().y;
+    const struct {
+        const char* where;
+        glm::vec3 at;
+        float share;
+    } jewels[] = {
+        {"at its drop point above the frame", glm::vec3(home.x, dropY, 0.0f), 0.0f},
+        {"half across the frame's top edge", glm::vec3(home.x, top, 0.0f), 0.5f},
+        {"in its cell", home, 1.0f},
+        {"below the frame, where jewels leave", glm::vec3(home.x, -dropY, 0.0f), 0.0f},
+    };
+    for (const auto& c : jewels) {
+        unit->Start(c.at, 1);
+        EXPECT_NEAR(ShownShare(j0, false), c.share, 1e-3f) << c.where;
+    }
+
+    // The door starts closed over the board and rests open, slid off to the right: on a wide
+    // screen its open place lies in view, so all of it and its decorations are clipped.
+    engine::GameObject* door = scene.FindByPath("/door", true);
+    ASSERT_NE(door, nullptr);
+    auto* panel = door->GetComponent<engine::UIPanel>();
+    ASSERT_NE(panel, nullptr);
+    const glm::vec3 closed = panel->VisualOffset();
+    ASSERT_NE(closed, glm::vec3(0.0f));
+    std::vector<engine::GameObject*> parts{door};
+    for (const char* child : {"stripe", "knob", "sign0", "sign1", "sign2"}) {
+        parts.push_back(door->FindChild(child));
+        ASSERT_NE(parts.back(), nullptr) << child;
+    }
+    for (engine::GameObject* part : parts) {
+        EXPECT_EQ(part->GetComponent<engine::UISprite>()->ClipFrame(), frame) << part->Name();
+        EXPECT_NEAR(ShownShare(part, true, closed), 1.0f, 1e-3f) << part->Name() << " closed";
+        EXPECT_EQ(ShownShare(part, true), 0.0f) << part->Name() << " open";
+    }
+    // Half way open: the part still over the board shows, the part past the frame's edge not.
+    const float half = ShownShare(door, true, closed * 0.5f);
+    EXPECT_GT(half, 0.3f);
+    EXPECT_LT(half, 0.6f);
 }
 
 }  // namespace

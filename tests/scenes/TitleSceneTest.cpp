@@ -2,6 +2,8 @@
 // window and the back key, the end scene, and the way back from the game.
 #include <nlohmann/json.hpp>
 
+#include "effects/CloudMove.h"
+#include "effects/SprAnimation.h"
 #include "platform/services/ProductSettings.h"
 #include "platform/storage/Resources.h"
 #include "platform/time/Time.h"
@@ -229,6 +231,50 @@ TEST_F(GameToTitle, LeavingTheGameSavesAndOpensARunningTitle) {
     EXPECT_FALSE(GlobalData::GetManager()->bInputDisable);
     EXPECT_EQ(GlobalData::GetManager()->QuitObject.Get(),
               SceneTitle::ms_pkInstance->GetGameObject());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleScene, CloudsDriftRightAndWrapWhileTheArtworkTwinkles) {
+    OpenTitle();
+    auto& scene = engine::SceneManager::Get().ActiveScene();
+    engine::GameObject* group = scene.FindByPath("/MainCamera/clouds", true);
+    ASSERT_NE(group, nullptr);
+    std::vector<CloudMove*> clouds;
+    group->GetComponentsInChildren(clouds);
+    ASSERT_GE(clouds.size(), 3u);
+    // One cloud just short of the right end: it must come back at the left with a new speed.
+    CloudMove* wrapping = clouds.front();
+    wrapping->GetTransform().SetLocalPosition(glm::vec3(99.99f, 80.0f, 40.0f));
+    const float oldSpeed = wrapping->m_speed;
+    std::vector<float> before;
+    for (CloudMove* c : clouds) {
+        before.push_back(c->GetTransform().LocalPosition().x);
+    }
+    auto* sparkle = scene.FindByPath("/MainCamera/title_en/sparkle0", true);
+    ASSERT_NE(sparkle, nullptr);
+    auto* book = sparkle->GetComponent<SprAnimation>();
+    ASSERT_NE(book, nullptr);
+    const int frame = book->m_nFrame;
+    Frames(1);
+    EXPECT_FLOAT_EQ(wrapping->GetTransform().LocalPosition().x, CloudMove::m_guidex1);
+    EXPECT_NE(wrapping->m_speed, oldSpeed);
+    Frames(29);
+    EXPECT_TRUE(book->m_bPlay);
+    EXPECT_NE(book->m_nFrame, frame);
+    for (size_t i = 1; i < clouds.size(); ++i) {
+        EXPECT_GT(clouds[i]->GetTransform().LocalPosition().x, before[i]) << i;
+    }
+    for (int f = 0; f < 600; ++f) {
+        Frames(1);
+        for (CloudMove* c : clouds) {
+            const glm::vec3 p = c->GetTransform().LocalPosition();
+            ASSERT_GE(p.x, CloudMove::m_guidex1);
+            ASSERT_LE(p.x, CloudMove::m_guidex2);
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "definitions/GameUtility.h"
@@ -204,7 +206,7 @@ TEST_F(MenuTest, MusicAndEffectsTogglesFlipTheOptions) {
     EXPECT_EQ(Prefs().GetInt("opt2", -1), 0);
 }
 
-TEST_F(MenuTest, ShuffledFigureButtonsNeverStandCloserThanTen) {
+TEST_F(MenuTest, ShuffledFigureButtonsNeverStandCloserThanTenAlongXOrY) {
     GameDefine::rtProgramQuality = GameQuality::High;
     std::vector<glm::vec3> before;
     int moved = 0;
@@ -218,7 +220,9 @@ TEST_F(MenuTest, ShuffledFigureButtonsNeverStandCloserThanTen) {
             EXPECT_GE(at[a].x, MenuScript::kShuffleMinX);
             EXPECT_LE(at[a].y, MenuScript::kShuffleMaxY);
             for (size_t b = a + 1; b < at.size(); ++b) {
-                EXPECT_GE(glm::distance(at[a], at[b]), 10.0f) << a << " and " << b;
+                // Their 9.4-unit squares never overlap: ten apart along x or y.
+                const glm::vec3 d = glm::abs(at[a] - at[b]);
+                EXPECT_GE(std::max(d.x, d.y), 10.0f) << a << " and " << b;
             }
         }
         moved += at != before ? 1 : 0;

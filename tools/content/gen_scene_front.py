@@ -21,8 +21,8 @@ import ui  # noqa: E402
 from nodes import comp, node  # noqa: E402
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
-# Wide enough to cover a 3:4 tablet.
-COVER = (160.0, 2 * ui.UI_HALF_HEIGHT)
+# Covers the whole screen at every shape, as every backdrop does.
+COVER = ui.BACKDROP
 PANEL = (0.12, 0.12, 0.22)
 TEXT = (1.0, 1.0, 1.0)
 GOLD_TEXT = (1.0, 0.85, 0.3)
@@ -80,9 +80,9 @@ def scene_init():
     me = "/SceneInit"
     select = ui.group("SelectLang", (0, 0, 10), children=[
         frame((78, 64)),
-        ui.label("prompt", (0, 18, -0.1), "", 4.5),
+        ui.label("prompt", (0, 18, -0.1), "", 4.5, box=(74, 10)),
         arrow("lang_l", (-30, 0, -0.1), "ChangeLangL", me, " \u25C4 "),
-        ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT),
+        ui.label("name", (0, 0, -0.1), "", 4.5, GOLD_TEXT, box=(46, 7)),
         arrow("lang_r", (30, 0, -0.1), "ChangeLangR", me, " \u25BA "),
         ui.button("ok", (0, -18, -0.1), (30, 10), "OptionClose", "", colour=ui.GREEN,
                   target=me),
@@ -102,16 +102,43 @@ def scene_init():
 
 
 def scene_plain(type_name):
-    return {"objects": [main_camera((0, 0, 0)), controller(type_name)]}
+    # The start-up scene's waiting coin, so the moment these scenes show is not a blank screen.
+    icon = ui.sprite("LoadIcon", (0, 0, 10), (14, 14), (1, 1, 1), region="coin")
+    ui.set_layer(icon, ui.UI_LAYER)
+    return {"objects": [main_camera((0, 0, 0)), icon, controller(type_name)]}
 
 
 # The title scene ----------------------------------------------------------------------------
 
+# Twinkles on the artwork: (x, y) on it, size, seconds per frame (unequal, so they never
+# twinkle together). The flipbook's sheet (gen_title_fx.py) is 4 x 4 frames, 8 of them lit.
+SPARKLES = [((27, 11), 11, 0.06), ((-31, -10), 9, 0.075), ((38, -17), 13, 0.09)]
+SPARKLE_MATERIAL = {"shader": "Particles/Additive", "color": [1.0, 0.95, 0.7, 1.0],
+                    "textures": {"_MainTex": {"texture": "fx/title_sparkle"}}}
+# Title clouds drift right at their own speeds and wrap from x 100 back to -100, past the
+# edges of every screen: (x, y, width, depth).
+CLOUDS = [(-70, 86, 44, 40), (15, 108, 32, 42), (62, 72, 38, 44), (-45, -76, 30, 46),
+          (78, -84, 40, 48)]
+
+
 def title_art(lang):
+    sparkles = [node(f"sparkle{n}", pos=(x, y, -0.5), scale=(size, size, 1.0), comps=[
+        comp("MeshRenderer", mesh="quad", material="Materials/title_sparkle"),
+        comp("SprAnimation", widthCount=4, heightCount=4, FrameMax=16, updateTime=step,
+             LoopAni=True, PlayAtStart=True),
+    ]) for n, ((x, y), size, step) in enumerate(SPARKLES)]
     return ui.group(f"title_{lang}", (0, 52, 10), comps=[
         ui.sprite_comp((84, 42), (1, 1, 1)) | {"texture": f"ui/title_{lang}"},
         comp("UIPanel", bringInScale=0.6, bringInTime=0.4, easeType="easeOutBack"),
-    ])
+    ], children=sparkles)
+
+
+def title_clouds():
+    return ui.group("clouds", (0, 0, 0), children=[
+        ui.group(f"cloud{n}", (x, y, z), comps=[
+            ui.sprite_comp((w, w / 2), (1, 1, 1)) | {"texture": "ui/title_cloud"},
+            comp("CloudMove", m_speedmin=1.5, m_speedmax=5.0),
+        ]) for n, (x, y, w, z) in enumerate(CLOUDS)])
 
 
 def title_monsters():
@@ -153,9 +180,9 @@ def button_list():
 def toggle(name, pos, method):
     me = "/SceneTitle"
     on = ui.sprite("s0", (0, 0, 0), (12, 8), ui.GREEN, region="button",
-                   children=[ui.label("mark", (0, 0, -0.1), "\u2713", 4)])
+                   children=[ui.label("mark", (0, 0, -0.1), "\u2713", 4, box=(10, 6))])
     off = ui.sprite("s1", (0, 0, 0), (12, 8), (0.35, 0.35, 0.4), region="button",
-                    children=[ui.label("mark", (0, 0, -0.1), "\u2715", 4)])
+                    children=[ui.label("mark", (0, 0, -0.1), "\u2715", 4, box=(10, 6))])
     return ui.group(name, pos, comps=[
         comp("UIToggle", target=me, method=method, state=0, stateObjects=["s0", "s1"],
              colliderSize=[12.0, 8.0, 0.0]),
@@ -170,15 +197,15 @@ def option_panel():
     ], children=[
         backdrop("OnButtonBatang", me),
         frame((78, 88), (0, -4, 0.2)),
-        ui.label("t_bgm", (-10, 28, -0.1), "", 3.8),
+        ui.label("t_bgm", (-10, 28, -0.1), "", 3.8, box=(50, 5)),
         toggle("opt_bgm", (26, 28, -0.1), "toggleBGM"),
-        ui.label("t_eff", (-10, 16, -0.1), "", 3.8),
+        ui.label("t_eff", (-10, 16, -0.1), "", 3.8, box=(50, 5)),
         toggle("opt_eff", (26, 16, -0.1), "toggleSound"),
-        ui.label("t_hq", (-10, 4, -0.1), "", 3.8),
+        ui.label("t_hq", (-10, 4, -0.1), "", 3.8, box=(50, 5)),
         toggle("opt_hq", (26, 4, -0.1), "toggleTips"),
-        ui.label("t_lang", (0, -8, -0.1), "", 3.8),
+        ui.label("t_lang", (0, -8, -0.1), "", 3.8, box=(70, 5)),
         arrow("lang_l", (-30, -19, -0.1), "ChangeLangL", me, " \u25C4 "),
-        ui.label("lang", (0, -19, -0.1), "", 4.2, GOLD_TEXT),
+        ui.label("lang", (0, -19, -0.1), "", 4.2, GOLD_TEXT, box=(46, 7)),
         arrow("lang_r", (30, -19, -0.1), "ChangeLangR", me, " \u25BA "),
         ui.button("Return", (0, -36, -0.1), (30, 9), "OptionClose", "", colour=ui.GOLD,
                   target=me),
@@ -189,7 +216,7 @@ def quit_panel():
     me = "/UICamera/PanelManager/QuitPanel"
     return ui.group("QuitPanel", (0, -240, -6), comps=[comp("QuitWindow")], children=[
         frame((72, 36), (0, 0, 0.2)),
-        ui.label("msg_text", (0, 8, -0.1), "", 3.8),
+        ui.label("msg_text", (0, 8, -0.1), "", 3.8, box=(66, 14)),
         ui.button("msg_c_1", (-12, -8, -0.1), (18, 8), "OnButtonOK", "", target=me),
         ui.button("msg_c_2", (12, -8, -0.1), (18, 8), "QuitWindowCancel", "",
                   target="/SceneTitle"),
@@ -199,13 +226,14 @@ def quit_panel():
 
 def achieve_panel():
     me = "/UICamera/PanelManager/AchievePanel"
-    rows = [ui.label(f"row{n}", (0, 27 - 7.5 * (n - 1), -0.1), "", 3.4) for n in range(1, 8)]
+    rows = [ui.label(f"row{n}", (0, 27 - 7.5 * (n - 1), -0.1), "", 3.4, box=(72, 6.5))
+            for n in range(1, 8)]
     return ui.group("AchievePanel", (0, 0, -5), comps=[comp("AchievementsWindow")], children=[
         backdrop("OnButtonBatang", me),
         frame((78, 104), (0, -2, 0.2)),
-        ui.label("title", (0, 38, -0.1), "", 5, GOLD_TEXT),
+        ui.label("title", (0, 38, -0.1), "", 5, GOLD_TEXT, box=(72, 7)),
         *rows,
-        ui.label("best", (0, -29, -0.1), "", 3.8),
+        ui.label("best", (0, -29, -0.1), "", 3.8, box=(72, 5.5)),
         ui.button("close", (0, -42, -0.1), (30, 9), "OnButtonClose", "", colour=ui.GOLD,
                   target=me),
     ])
@@ -238,7 +266,8 @@ def scene_title():
         *window_slots(),
     ])
     return {"objects": [
-        main_camera((0.22, 0.42, 0.78), [*(title_art(k) for k in TITLE_ART), title_monsters(),
+        main_camera((0.22, 0.42, 0.78), [title_clouds(), *(title_art(k) for k in TITLE_ART),
+                                         title_monsters(),
                                          art], layer=0),
         ui_camera([panels]),
         controller("SceneTitle", UpgradeUrl="", m_bFreeCoinButton=False, m_bRunOnce=False),
@@ -251,6 +280,7 @@ def main():
     scenes = ASSETS / "scenes"
     jsonfmt.write(scenes / "SceneInit.json", scene_init())
     jsonfmt.write(scenes / "SceneTitle.json", scene_title())
+    jsonfmt.write(ASSETS / "materials" / "title_sparkle.json", SPARKLE_MATERIAL)
     jsonfmt.write(scenes / "SceneChangeLang.json", scene_plain("SceneChangeNation"))
     jsonfmt.write(scenes / "SceneEnd.json", scene_plain("SceneEnd"))
 

@@ -109,8 +109,14 @@ def _sprite(size, colour, texture="ui/white"):
                 color=_rgba(colour[:3], colour[3] if len(colour) > 3 else 1.0))
 
 
-def _label(text, size, colour=(1.0, 0.85, 0.2)):
-    return comp("UILabel", text=text, characterSize=float(size), color=_rgba(colour))
+def _label(text, size, colour=(1.0, 0.85, 0.2), box=None):
+    """`box`: the room the text has; it shrinks, wraps, then ends in "..." to stay inside.
+    A shadow keeps it readable over the coins and the turning light."""
+    c = comp("UILabel", text=text, characterSize=float(size), color=_rgba(colour),
+             shadow=[0.0, 0.0, 0.0, 0.85])
+    if box:
+        c["box"] = [float(box[0]), float(box[1])]
+    return c
 
 
 def jackpot_event():
@@ -124,9 +130,10 @@ def jackpot_event():
     # The banner starts above the screen and zooms to its group's origin, in front of the
     # curtains.
     banner = node("banner", pos=(0, 58, -0.5), children=[
-        node("evt_jackpot", pos=(0, 50, 0), active=False, comps=[_label("JACKPOT", 8), strindex.comp_for("JackpotBanner")])])
+        node("evt_jackpot", pos=(0, 50, 0), active=False, comps=[_label("JACKPOT", 8, box=(100, 12)),
+                                                           strindex.comp_for("JackpotBanner")])])
     chance = node("evt_rolle", pos=(0, 78, -0.5), active=False,
-                  comps=[_label("ROULETTE CHANCE", 5, (1.0, 1.0, 1.0)),
+                  comps=[_label("ROULETTE CHANCE", 5, (1.0, 1.0, 1.0), box=(100, 8)),
                          strindex.comp_for("RouletteChance")])
     return node("JackEvent", pos=(0, 0, -1.6), children=[curtains, banner, chance])
 
@@ -136,6 +143,6 @@ def jack_panel(comps=()):
     return node("JackPanel", pos=(0, -45, -1.2), active=False, comps=list(comps), children=[
         node("rotatelight", pos=(0, 0, 0.1), comps=[_sprite((70, 70), (1, 0.9, 0.4, 0.8),
                                                             texture="ui/rays")]),
-        node("jackpottext1", pos=(0, 8, -0.1), comps=[_label("", 8)]),
-        node("jackpottext2", pos=(0, -6, -0.1), comps=[_label("", 6, (1, 1, 1))]),
+        node("jackpottext1", pos=(0, 8, -0.1), comps=[_label("", 8, box=(90, 11))]),
+        node("jackpottext2", pos=(0, -6, -0.1), comps=[_label("", 6, (1, 1, 1), box=(90, 11))]),
     ])

@@ -37,8 +37,11 @@ def frame(size=FRAME, pos=(0, 0, 0.2)):
         ui.sprite("inner", (0, 0, -0.1), size, DARK)])
 
 
-def text(name, pos, value, size, colour=(1, 1, 1), align="center", width=None):
-    n = ui.label(name, pos, value, size, colour, align)
+def text(name, pos, value, size, colour=(1, 1, 1), align="center", width=None, box=None):
+    """`box`: the room the text has (see ui.label_comp); it sits on the label's place as the
+    text does: its left edge there for "left", its right edge for "right", centred otherwise,
+    and always centred up and down. `width` wraps a paragraph before any shrinking."""
+    n = ui.label(name, pos, value, size, colour, align, box=box)
     if width:
         n["components"][0]["maxWidth"] = float(width)
     return n
@@ -55,13 +58,14 @@ def coin_entry(j):
     return ui.button(f"coin{j}", (0, 46 - 25 * j, -0.2), (78, 21), f"BuyCoin{j}", colour=COIN_ENTRY,
                      target=SHOP, children=[
                          ui.sprite("icon", (-31, 2, -0.1), (11, 11), (1, 1, 1), region="coin"),
-                         text("m_data", (-23, 3, -0.1), "0", 5.5, align="left"),
-                         text("m_exp", (-23, -5, -0.1), "", 2.8, (0.9, 0.9, 1.0), "left", 50),
+                         text("m_data", (-23, 3, -0.1), "0", 5.5, align="left", box=(39, 6.5)),
+                         text("m_exp", (-23, -5, -0.1), "", 2.8, (0.9, 0.9, 1.0), "left",
+                              box=(39, 4.5)),
                          ui.sprite("price", (27, 0, -0.1), (20, 11), DARK, region="panel",
                                    children=[
                                        ui.sprite("cash", (-5, 0, -0.1), (6, 6), (1, 1, 1),
                                                  region="crystal"),
-                                       text("m_cash", (3, 0, -0.1), "0", 4.2)]),
+                                       text("m_cash", (3, 0, -0.1), "0", 4.2, box=(10, 6))]),
                      ])
 
 
@@ -69,8 +73,10 @@ def price_entry(k, pos, size, currency, show_exp):
     """An item offer: price ("m_cash") in crystals or coins; the amount ("m_data") is always
     one and not shown; the line ("m_exp") shows on the crystal entry only (both read the
     same)."""
-    w, _ = size
-    exp = text("m_exp", (-w / 2 - 10, 6.5, -0.1), "", 2.6, (0.9, 0.9, 1.0), "left", 64)
+    w, h = size
+    # The line has the room above the row's buttons, up to the row above (16.5 apart).
+    exp = text("m_exp", (-w / 2 - 10, h / 2 + 2.6, -0.1), "", 2.6, (0.9, 0.9, 1.0), "left",
+               box=(66, 4.4))
     if not show_exp:
         exp["active"] = False
     data = hidden(text("m_data", (0, 0, -0.1), "1", 2.5))
@@ -78,7 +84,7 @@ def price_entry(k, pos, size, currency, show_exp):
                      COIN_ENTRY, target=SHOP, children=[
                          ui.sprite("cash", (-w / 2 + 4.5, 0, -0.1), (6, 6), (1, 1, 1),
                                    region=currency),
-                         text("m_cash", (2, 0, -0.1), "0", 4.0), data, exp])
+                         text("m_cash", (2, 0, -0.1), "0", 4.0, box=(12, h - 1.5)), data, exp])
 
 
 def item_method(k):
@@ -90,10 +96,10 @@ def item_entries():
     # Entry 0: the all-items pack, on a row of its own.
     entries.append(ui.button("item0", (0, 60, -0.2), (78, 12), item_method(0), colour=ENTRY, target=SHOP,
                              children=[
-                                 text("m_exp", (-36, 0, -0.1), "", 2.8, (1, 1, 1), "left", 52),
+                                 text("m_exp", (-36, 0, -0.1), "", 2.8, (1, 1, 1), "left", box=(54, 9)),
                                  ui.sprite("cash", (22, 0, -0.1), (6, 6), (1, 1, 1),
                                            region="crystal"),
-                                 text("m_cash", (31, 0, -0.1), "0", 4.0),
+                                 text("m_cash", (31, 0, -0.1), "0", 4.0, box=(11, 9)),
                                  hidden(text("m_data", (0, 0, -0.1), "1", 2.5))]))
     for n, (item, _) in enumerate(tex_items.ITEMS):
         y = 42 - 16.5 * n
@@ -174,7 +180,7 @@ def figure_button(i):
                      colour=ui.GOLD, target=MENU, children=[
                          ui.group("pic", (0, 0.4, -0.1), [pic, comp("FigureIcon")]),
                          ui.sprite("tag", (2.6, -3.2, -0.2), (4.4, 2.8), DARK, children=[
-                             text("num", (0, 0, -0.1), "", 2.2)]),
+                             text("num", (0, 0, -0.1), "", 2.2, box=(4.2, 2.6))]),
                      ])
 
 
@@ -185,10 +191,13 @@ def collection_tab():
     grid["scale"] = [1.9, 1.9, 1.0]
     return ui.group("tab2", HIDDEN, children=[
         frame((84, 150)),
-        text("title", (0, 64, -0.2), "", 5.5, ui.GOLD),
+        text("title", (0, 64, -0.2), "", 5.5, ui.GOLD, box=(60, 7)),
         grid,
         close_button((35, 64, -0.2), "collectionsClose", MENU),
     ])
+
+
+HEADING = (76, 7)
 
 
 def help_page(n, labels):
@@ -199,22 +208,24 @@ def help_entries(prefix, first_y):
     out = []
     for i in range(1, 9):
         y = first_y - 15.5 * (i - 1)
-        out.append(text(f"{prefix}{i}", (-38, y, -0.2), "", 3.4, ui.GOLD, "left"))
-        out.append(text(f"{prefix}{i}_1", (-38, y - 5, -0.2), "", 2.6, (1, 1, 1), "left",
-                        76))
+        # A heading, then its lines in the room down to the next heading.
+        out.append(text(f"{prefix}{i}", (-38, y, -0.2), "", 3.4, ui.GOLD, "left",
+                        box=(76, 4.2)))
+        out.append(text(f"{prefix}{i}_1", (-38, y - 6.8, -0.2), "", 2.6, (1, 1, 1), "left",
+                        76, box=(76, 8.6)))
     return out
 
 
 def help_tab():
     pages = ui.group("helplist", (0, 0, 0), children=[
-        help_page(1, [text("help_1", (0, 74, -0.2), "", 5, ui.GOLD),
+        help_page(1, [text("help_1", (0, 74, -0.2), "", 5, ui.GOLD, box=HEADING),
                       *help_entries("help_1", 62)]),
-        help_page(2, [text("help_2", (0, 74, -0.2), "", 5, ui.GOLD),
+        help_page(2, [text("help_2", (0, 74, -0.2), "", 5, ui.GOLD, box=HEADING),
                       *help_entries("help_2", 62)]),
-        help_page(3, [text("help_3", (0, 74, -0.2), "", 5, ui.GOLD),
-                      text("help_30", (0, 60, -0.2), "", 3.0, (1, 1, 1), "center", 76),
+        help_page(3, [text("help_3", (0, 74, -0.2), "", 5, ui.GOLD, box=HEADING),
+                      text("help_30", (0, 60, -0.2), "", 3.0, (1, 1, 1), "center", 76, box=(76, 19)),
                       *[text(f"help_3{j}", (-38, 44 - 12 * (j - 1), -0.2), "", 2.8,
-                             (1, 1, 1), "left", 76) for j in range(1, 9)]]),
+                             (1, 1, 1), "left", 76, box=(76, 11.5)) for j in range(1, 9)]]),
     ])
     return ui.group("tab3", HIDDEN, children=[
         frame(),
@@ -227,18 +238,22 @@ def help_tab():
 
 
 def figure_viewer():
-    """The turntable "pos" sits in a stage scaled up across the screen and flattened in depth,
-    so the model stays in front of the viewer's own background as it turns."""
+    """The turntable "pos" sits in a stage scaled up across the screen and flattened in depth
+    (a third, so it still shades as a round model), well in front of the viewer's own
+    background, so the model stays between it and the camera's near plane as it turns."""
     pos = ui.group("pos", (0, 0, 0))
-    stage = ui.group("stage", (0, 8, -0.1), children=[pos])
-    stage["scale"] = [26.0, 26.0, 0.5]
+    # The models face the field's camera, which looks the other way from the UI camera: the
+    # turntable starts half a turn round, so a figure first shows its face.
+    pos["rotation"] = [0.0, 180.0, 0.0]
+    stage = ui.group("stage", (0, 4, -4.5), children=[pos])
+    stage["scale"] = [34.0, 34.0, 8.0]
     return ui.group("FigureViewer", (0, 90, 0), [comp("FigureWindow")], [
         frame((84, 150), (0, 0, 0.35)),
         stage,
-        text("f_name", (0, -10, -0.2), "", 5.5, ui.GOLD),
-        text("f_exp", (0, -19, -0.2), "", 3.2, (1, 1, 1), "center", 76),
-        text("f_num", (0, -30, -0.2), "", 4.5),
-        text("f_value", (0, -39, -0.2), "", 3.4, (0.6, 1.0, 0.6), "center", 76),
+        text("f_name", (0, -10, -0.2), "", 5.5, ui.GOLD, box=(76, 7)),
+        text("f_exp", (0, -19.5, -0.2), "", 3.2, (1, 1, 1), "center", 76, box=(76, 9)),
+        text("f_num", (0, -30, -0.2), "", 4.5, box=(76, 5.5)),
+        text("f_value", (0, -39, -0.2), "", 3.4, (0.6, 1.0, 0.6), "center", 76, box=(76, 9)),
         ui.button("b_close", (0, -62, -0.2), (24, 10), "figureWindowClose", CLOSE,
                   colour=(0.8, 0.25, 0.25), target=MENU),
     ])

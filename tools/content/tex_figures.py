@@ -7,6 +7,7 @@ Bottom row: the option toggles' on and off pictures."""
 import os
 
 import raster as R
+import tex_items
 import tex_monsters
 
 RENDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "figure_renders.png")
@@ -31,20 +32,13 @@ def sprite(kind):
 
 
 def locked():
-    """A grey tile with a padlock: the figure is not known yet."""
+    """A grey tile with a padlock (rendered with the item pictures, models/items.py): the
+    figure is not known yet."""
     c = R.Canvas(SIZE, SIZE, (0.22, 0.22, 0.28, 1.0))
     m = SIZE / 2
-    full = (0, 0, SIZE, SIZE)
-    c.paint(R.rounded_box(m, m, m - 6, m - 6, 18), (0.32, 0.32, 0.4), full)
-    shackle = R.intersect(R.ring(R.circle(m, 52, 22), 5), lambda x, y: y - 56)
-    c.paint(R.union(shackle, R.segment(m - 22, 52, m - 22, 64, 10),
-                    R.segment(m + 22, 52, m + 22, 64, 10)), (0.72, 0.72, 0.78), full)
-    c.paint(R.rounded_box(m, 82, 32, 24, 6), (0.85, 0.7, 0.25), full)
-    c.paint(R.circle(m, 78, 6), (0.3, 0.22, 0.08), full)
-    c.paint(R.segment(m, 80, m, 92, 5), (0.3, 0.22, 0.08), full)
+    c.paint(R.rounded_box(m, m, m - 6, m - 6, 18), (0.32, 0.32, 0.4), (0, 0, SIZE, SIZE))
+    tex_items.toy(c, tex_items.LOCKED, SIZE, (0.32, 0.32, 0.4), 18)
     return c
-
-
 
 
 # The option toggles' pictures, in the second row (y 128..255): for each option its "on"

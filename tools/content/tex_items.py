@@ -1,14 +1,18 @@
-"""Item looks: one symbol per item (eGameItem order), drawn on a clear ground for the UI atlas
-and on a framed tile in the item's colour for the item boxes on the field
-(assets/textures/item/<name>.png); and the crystal's faceted stripes (textures/item/jewel)."""
+"""Item looks: each item's toy (eGameItem order), rendered from its Blender model with Cycles
+into models/item_renders.png (see models/items.py), laid on a rounded tile in the item's colour
+for the UI atlas, the payout sheet and the menu's item icons, and on a framed tile for the item
+boxes on the field (assets/textures/item/<name>.png); and the crystal's faceted stripes
+(textures/item/jewel)."""
 
 import math
+import os
 
 import raster as R
 
-WHITE = (1.0, 1.0, 1.0)
-INK = (0.12, 0.12, 0.2)
-
+RENDERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "models", "item_renders.png")
+CELL = 128
+# the padlock of the locked figure picture, after the eight items
+LOCKED = 8
 # name -> tile colour; the order is eGameItem's.
 ITEMS = [
     ("ice", (0.45, 0.8, 1.0)),
@@ -18,71 +22,84 @@ ITEMS = [
     ("doubleshot", (0.8, 0.3, 0.9)),
     ("lucky", (0.25, 0.8, 0.3)),
     ("randomitem", (0.45, 0.4, 1.0)),
-    ("doublecoin", (1.0, 0.8, 0.1)),
+    ("doublecoin", (0.1, 0.62, 0.6)),
 ]
 
 
-def symbol(c, name, s, colour, ox=0.0, oy=0.0):
-    """The item's symbol in an s x s square at (ox, oy) of canvas c."""
-    m = s / 2
-    box = (ox, oy, ox + s, oy + s)
-    w = s * 0.1
+_renders = None
 
-    def at(x, y):
-        return ox + x * s, oy + y * s
 
-    if name == "ice":
-        parts = []
-        for i in range(6):
-            a = math.radians(60 * i + 90)
-            parts.append(R.segment(*at(0.5, 0.5), *at(0.5 + 0.38 * math.cos(a),
-                                                      0.5 + 0.38 * math.sin(a)), w))
-            for side in (-1, 1):
-                b = a + side * math.radians(45)
-                px, py = 0.5 + 0.24 * math.cos(a), 0.5 + 0.24 * math.sin(a)
-                parts.append(R.segment(*at(px, py), *at(px + 0.14 * math.cos(b),
-                                                        py + 0.14 * math.sin(b)), w * 0.8))
-        c.paint(R.union(*parts), colour, box)
-    elif name == "wall":
-        for row in range(3):
-            y = 0.22 + row * 0.2
-            shift = 0.1 if row % 2 else 0.0
-            for k in range(3):
-                x = 0.16 + shift + k * 0.25
-                if x + 0.22 > 0.92:
-                    continue
-                c.paint(R.rounded_box(*at(x + 0.11, y + 0.085), s * 0.11, s * 0.08, s * 0.02),
-                        colour, box)
-        c.paint(R.rounded_box(*at(0.5, 0.86), s * 0.38, s * 0.05, s * 0.02), colour, box)
-    elif name == "unlimited":
-        loops = R.union(R.ring(R.circle(*at(0.32, 0.5), s * 0.16), w),
-                        R.ring(R.circle(*at(0.68, 0.5), s * 0.16), w))
-        c.paint(loops, colour, box)
-    elif name == "multishot":
-        for dx, dy, k in ((-0.22, 0.1, 0.5), (0.22, 0.1, 0.5), (0.0, -0.05, 0.6)):
-            c.paint(R.heart(*at(0.5 + dx, 0.5 + dy), s * 0.36 * k / 0.5), colour, box)
-    elif name == "doubleshot":
-        c.paint(R.heart(*at(0.36, 0.46), s * 0.42), colour, box)
-        c.paint(R.heart(*at(0.64, 0.56), s * 0.42), colour, box)
-    elif name == "lucky":
-        leaves = [R.circle(*at(0.5 + dx, 0.45 + dy), s * 0.14)
-                  for dx, dy in ((-0.13, -0.13), (0.13, -0.13), (-0.13, 0.13), (0.13, 0.13))]
-        c.paint(R.union(*leaves, R.segment(*at(0.5, 0.5), *at(0.62, 0.9), w)), colour, box)
-    elif name == "randomitem":
-        sdf, tb = R.text_sdf("?", ox + m, oy + m, s * 0.62, s * 0.13)
-        c.paint(sdf, colour, box)
-    elif name == "doublecoin":
-        sdf, tb = R.text_sdf("x2", ox + m, oy + m, s * 0.5, s * 0.11)
-        c.paint(sdf, colour, box)
+def render(index):
+    """The rendered cell `index` of models/item_renders.png, as a Canvas."""
+    global _renders
+    if _renders is None:
+        _renders = R.read_png(RENDERS)
+    cell = R.Canvas(CELL, CELL)
+    cell.blit(_renders, -CELL * index, 0)
+    return cell
+
+
+def shrunk(src, size):
+    """src scaled down to size x size by averaging, in premultiplied alpha so the clear ground
+    leaves no dark fringe."""
+    out = R.Canvas(size, size)
+    k = src.w / size
+    for y in range(size):
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            n = 0
+            for sy in range(int(y * k), max(int(y * k) + 1, int((y + 1) * k))):
+                for sx in range(int(x * k), max(int(x * k) + 1, int((x + 1) * k))):
+                    r, g, b, a = src.px[sy * src.w + sx]
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+                    n += 1
+            a = acc[3] / n
+            out.px[y * size + x] = ([acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a]
+                                    if acc[3] > 0 else [0.0, 0.0, 0.0, 0.0])
+    return out
+
+
+def lay(c, picture, ox, oy, shadow):
+    """picture onto c at (ox, oy) over a soft drop shadow, so a toy in its tile's own colour
+    still stands out."""
+    d = max(1, round(picture.w * 0.04))
+    for y in range(picture.h):
+        for x in range(picture.w):
+            a = picture.px[y * picture.w + x][3]
+            tx, ty = ox + x + d, oy + y + d
+            if a > 0 and 0 <= tx < c.w and 0 <= ty < c.h:
+                c.over(tx, ty, shadow + (0.45 * a,))
+    for y in range(picture.h):
+        for x in range(picture.w):
+            p = picture.px[y * picture.w + x]
+            if p[3] > 0:
+                c.over(ox + x, oy + y, p)
+
+
+def toy(c, index, s, colour, margin):
+    """The rendered toy of cell `index`, centred in an s x s square of c inside `margin`."""
+    inner = s - 2 * margin
+    lay(c, shrunk(render(index), inner), margin, margin, R.shade(colour, -0.55))
+
+
+def glow(colour, s):
+    """The tile's colour, lighter towards the middle, as if lit from the front."""
+    def f(x, y):
+        r = math.hypot(x - s / 2, y - s * 0.45) / (s * 0.6)
+        return R.mix(R.shade(colour, 0.45), colour, min(1.0, r))
+    return f
 
 
 def icon(name, s):
-    """The symbol on a clear ground with a dark edge, as the UI shows it."""
+    """The item's toy on a rounded tile with a dark edge, as the UI shows it."""
     c = R.Canvas(s, s)
     colour = dict(ITEMS)[name]
     c.paint(R.rounded_box(s / 2, s / 2, s / 2 - 1, s / 2 - 1, s * 0.22), R.shade(colour, -0.35))
-    c.paint(R.rounded_box(s / 2, s / 2, s / 2 - 3, s / 2 - 3, s * 0.18), colour)
-    symbol(c, name, s, WHITE)
+    c.paint(R.rounded_box(s / 2, s / 2, s / 2 - 3, s / 2 - 3, s * 0.18), glow(colour, s))
+    toy(c, [n for n, _ in ITEMS].index(name), s, colour, max(3, round(s * 0.07)))
     return c
 
 
@@ -90,7 +107,7 @@ def tile(name, colour, s=64):
     c = R.Canvas(s, s, R.shade(colour, -0.3))
     c.paint(R.rounded_box(s / 2, s / 2, s / 2 - 4, s / 2 - 4, 6), colour)
     c.paint(R.ring(R.rounded_box(s / 2, s / 2, s / 2 - 4, s / 2 - 4, 6), 2), R.shade(colour, 0.4))
-    symbol(c, name, s, WHITE)
+    toy(c, [n for n, _ in ITEMS].index(name), s, colour, 6)
     return c
 
 

@@ -28,6 +28,10 @@ GOLD = (1.0, 0.72, 0.15)
 ORANGE = (1.0, 0.5, 0.2)
 BLUE = (0.3, 0.5, 1.0)
 GREEN = (0.25, 0.75, 0.35)
+# The top bar's rows: the counters, and the level bar between them; both clear of the boss's
+# head (its crown reaches y 85.5 on the 9:16 screen, lower on taller ones).
+TOP_ROW = 89.8
+LEVEL_ROW = 89.0
 # The item slots of the owned-item list, OnMyItem1..8, in eGameItem order.
 ITEM_ICONS = [name for name, _ in ui_atlas.tex_items.ITEMS]
 
@@ -133,27 +137,29 @@ def play_panel(w):
     # The counter's panel bounces when the count changes.
     counter_panel = comp("UIPanel", showTime=0.25, showScale=1.3, fade=False,
                          easeType="easeOutBack", realTime=False)
-    coin = sprite("b_coin", (-38, 88), (26, 8), (0.12, 0.1, 0.2), region="panel", children=[
+    # The top row keeps above the boss's head, which reaches y 85.5 on a 9:16 screen.
+    coin = sprite("b_coin", (-38, TOP_ROW), (26, 8), (0.12, 0.1, 0.2), region="panel", children=[
         sprite("icon", (-10, 0, -0.1), (7, 7), (1, 1, 1), region="coin"),
-        label("us_coin", (3, 0, -0.1), "0", 5, extra=[counter_panel]),
+        label("us_coin", (3, 0, -0.1), "0", 5, extra=[counter_panel], box=(18, 7)),
         sprite("dcevt", (4, -7, -0.1), (14, 5), (0.9, 0.2, 0.2), children=[
-            label("evttime", (0, 0, -0.1), "0", 3.5)]),
+            label("evttime", (0, 0, -0.1), "0", 3.5, box=(13, 4.5))]),
     ])
-    fliers = [sprite(f"payflier{i}", (-48, 88, -0.3), (4, 4), (1, 1, 1), region="coin",
+    fliers = [sprite(f"payflier{i}", (-48, TOP_ROW, -0.3), (4, 4), (1, 1, 1), region="coin",
                      extra=s("payflier")) for i in range(12)]
     a_l_t = group("a_l_t", comps=[anchor_comp("topLeft")], children=[
         # Seconds to the next free coin, marked by a small coin.
         sprite("t_coinnext", (-42.5, 80), (3.2, 3.2), (1, 1, 1), region="coin"),
-        label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0)), coin,
-        button("b_shop_coin", (-21, 88), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
+        label("t_cointime", (-38, 80), "20", 3.5, (0.9, 0.9, 1.0), box=(6.5, 4)), coin,
+        button("b_shop_coin", (-21, TOP_ROW), (7, 7), "OnShopOpenCoin", "+", colour=GOLD),
         *fliers])
     a_r_t = group("a_r_t", comps=[anchor_comp("topRight")], children=[
-        sprite("b_cash", (36, 88), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
+        sprite("b_cash", (36, TOP_ROW), (24, 8), (0.12, 0.1, 0.2), region="panel", children=[
             sprite("icon", (-9, 0, -0.1), (7, 7), (1, 1, 1), region="crystal"),
-            label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel])]),
-        button("b_shop_item", (37, 75), (10, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
+            label("us_cash", (3, 0, -0.1), "0", 5, extra=[counter_panel], box=(16, 7))]),
+        # Wide enough for the longest caption (Russian) at nearly its full size.
+        button("b_shop_item", (40, 75), (16, 10), "OnShopOpenItem", "Shop", colour=ORANGE,
                str_id="HudShop"),
-        button("b_menu", (37, 63), (10, 10), "OnMenuOpen", "Menu", colour=BLUE,
+        button("b_menu", (40, 63), (16, 10), "OnMenuOpen", "Menu", colour=BLUE,
                str_id="HudMenu")])
     # The jackpot gauge, with its name above it (hidden with it while the jackpot runs).
     jp = sprite("t_jackpot", (0.5, 23.5, -0.1), (8, 5), (0.12, 0.1, 0.2), region="panel",
@@ -175,11 +181,11 @@ def play_panel(w):
     item_list = sprite("u_myitemlist", (-14, 30, -0.5), (34, 44), (0.12, 0.1, 0.25),
                        extra=s("u_myitemlist"), children=slots)
     a_r = group("a_r", comps=[anchor_comp("bottomRight")], children=[
-        button("u_myitem", (46, -70), (12, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
+        button("u_myitem", (44, -70), (16, 12), "OnMyItemView", "Item", colour=GREEN, str_id="HudItem",
                children=[item_list])])
 
-    level = sprite("u_lvback", (0, 82), (30, 6), (0.12, 0.1, 0.2), region="panel",
-                   extra=[anchor_comp("top", (0, 82))], children=[
+    level = sprite("u_lvback", (0, LEVEL_ROW), (30, 6), (0.12, 0.1, 0.2), region="panel",
+                   extra=[anchor_comp("top", (0, LEVEL_ROW))], children=[
         bar("u_lv", (0, 0, -0.1), (28, 4), (0.3, 0.9, 0.3), children=[
             label("us_level", (0, 0, -0.2), "Lv 1", 3.5, box=(27, 4))])])
     hearts = [sprite(f"h_slot{i}", (-16 + 8 * i, -88), (7, 7), (1, 1, 1), region="heart",
@@ -195,9 +201,11 @@ def play_panel(w):
                   realTime=False)
     return group("PlayPanel", comps=s("PlayPanel"), children=[
         a_l_t, a_r_t, a_l, a_r, level, *hearts, *icons,
-        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice], shadow=True),
+        label("h_empty", (0, -80), "", 4, (1.0, 0.4, 0.4), extra=[notice], box=(100, 6),
+              shadow=True),
         group("scr_coindrop", (0, -47), s("scr_coindrop")),
-        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit"), shadow=True),
+        label("t_monhit", (0, 50), "", 5, (1.0, 0.9, 0.3), extra=s("t_monhit"), box=(100, 7),
+              shadow=True),
         effects_content.boss_banner(),
         effects_content.levelup_banner(banner),
         # One-line messages: inside the design box's width, shadowed over the coins.

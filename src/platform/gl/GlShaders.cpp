@@ -20,10 +20,15 @@ out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Colour;
 void main() {
-    // Normals of a rotated and scaled model: R * S^-1 * n, exact without skew.
-    vec3 s2 = vec3(dot(a_Model[0].xyz, a_Model[0].xyz), dot(a_Model[1].xyz, a_Model[1].xyz),
-                   dot(a_Model[2].xyz, a_Model[2].xyz));
-    v_Normal = mat3(a_Model) * (a_Normal / max(s2, vec3(1e-12)));
+    // Normals by the cofactor matrix (the inverse transpose times the determinant): exact for
+    // any model matrix, a turning model under an unevenly scaled parent too, where R * S^-1
+    // is not. The fragment stage normalizes; the determinant's sign keeps a mirrored model's
+    // normals pointing out.
+    vec3 m0 = a_Model[0].xyz;
+    vec3 m1 = a_Model[1].xyz;
+    vec3 m2 = a_Model[2].xyz;
+    float mirrored = dot(m0, cross(m1, m2)) < 0.0 ? -1.0 : 1.0;
+    v_Normal = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1)) * a_Normal * mirrored;
     v_Uv = (a_Uv * a_UvRect.xy + a_UvRect.zw) * u_MainTexST.xy + u_MainTexST.zw;
     v_Colour = a_Colour;
     gl_Position = u_ViewProjection * (a_Model * vec4(a_Position, 1.0));

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/SpriteClip.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
@@ -120,9 +121,22 @@ std::optional<DrawItem> SpriteItem(const UISprite& sprite, const PanelVisual& vi
     if (item.texture) {
         uv = InsetRegion(uv, {item.texture->Width(), item.texture->Height()});
     }
-    item.mainTexScaleOffset = {uv.z, uv.w, uv.x, uv.y};
     item.model = visual.matrix * sprite.GetTransform().LocalToWorld() *
                  glm::scale(glm::mat4(1.0f), glm::vec3(sprite.Size(), 1.0f));
+    if (const GameObject* frameObj = sprite.ClipFrame()) {
+        const auto* frame = frameObj->GetComponent<UISprite>();
+        if (frame) {
+            const glm::mat4 frameQuad = PanelVisualOf(*frameObj).matrix *
+                                        frameObj->GetTransform().LocalToWorld() *
+                                        glm::scale(glm::mat4(1.0f), glm::vec3(frame->Size(), 1.0f));
+            const auto part = ClipQuadToFrame(item.model, frameQuad);
+            if (!part) {
+                return std::nullopt;
+            }
+            CropQuad(*part, item.model, uv);
+        }
+    }
+    item.mainTexScaleOffset = {uv.z, uv.w, uv.x, uv.y};
     return item;
 }
 

@@ -37,6 +37,7 @@ SdlMixerAudio::SdlMixerAudio() {
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+    m_Music.Clear();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : m_Clips) {
         if (chunk) {
@@ -48,19 +49,22 @@ SdlMixerAudio::~SdlMixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::string SdlMixerAudio::Find(const std::string& clipPath) {
+    for (const char* ext : {"", ".ogg", ".wav"}) {
+        const std::string candidate = clipPath + ext;
+        if (Resources::IsSafeRelativePath(candidate) && Resources::Exists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 Mix_Chunk* SdlMixerAudio::Clip(const std::string& clipPath) {
     if (auto it = m_Clips.find(clipPath); it != m_Clips.end()) {
         return it->second;
     }
     Mix_Chunk* chunk = nullptr;
-    std::string found;
-    for (const char* ext : {"", ".ogg", ".wav"}) {
-        const std::string candidate = clipPath + ext;
-        if (Resources::IsSafeRelativePath(candidate) && Resources::Exists(candidate)) {
-            found = candidate;
-            break;
-        }
-    }
+    const std::string found = Find(clipPath);
     if (found.empty()) {
         std::fprintf(stderr, "audio: clip '%s' not found; it plays as silence\n", clipPath.c_str());
     } else if (auto bytes = Resources::LoadBytes(found)) {
@@ -86,12 +90,27 @@ int SdlMixerAudio::StartChannel(Mix_Chunk* chunk, bool loop) {
     return channel;
 }
 
+bool SdlMixerAudio::StartMusic(Voice voice, const std::string& clipPath, bool loop, float volume) {
+    const std::string found = Find(clipPath);
+    if (found.empty() || !m_Music.Start(found, loop, volume, m_Silenced)) {
+        return false;
+    }
+    // The track that streamed before is over.
+    if (m_MusicVoice != 0) {
+        m_Voices.erase(m_MusicVoice);
+    }
+    m_MusicVoice = voice;
+    return true;
+}
+
 AudioDevice::Voice SdlMixerAudio::Play(const std::string& clipPath, float lengthSeconds, bool loop,
                                        float volume) {
     const Voice voice = m_Next++;
     const double length = lengthSeconds > 0.0f ? lengthSeconds : 0.0;
-    VoiceState state{-1, Time::RealTimeSinceStartup() + length, length, loop, false};
-    if (Mix_Chunk* chunk = Clip(clipPath)) {
+    VoiceState state{-1, false, Time::RealTimeSinceStartup() + length, length, loop, false};
+    if (lengthSeconds >= kStreamSeconds && StartMusic(voice, clipPath, loop, volume)) {
+        state.music = true;
+    } else if (Mix_Chunk* chunk = Clip(clipPath)) {
         const int channel = StartChannel(chunk, loop);
         if (channel >= 0 && static_cast<size_t>(channel) < m_ChannelOwner.size()) {
             // A channel that finished by itself still names its old voice: that voice is over.
@@ -127,6 +146,9 @@ void SdlMixerAudio::Stop(Voice voice) {
     if (ChannelIsMine(it->second, voice)) {
         Mix_HaltChannel(it->second.channel);
         m_ChannelOwner[static_cast<size_t>(it->second.channel)] = 0;
+    } else if (it->second.music && voice == m_MusicVoice) {
+        m_Music.Halt();
+        m_MusicVoice = 0;
     }
     m_Voices.erase(it);
 }
@@ -138,7 +160,11 @@ void SdlMixerAudio::SetPaused(Voice voice, bool paused) {
     }
     VoiceState& v = it->second;
     v.paused = paused;
-    if (ChannelIsMine(v, voice)) {
+    if (v.music) {
+        if (voice == m_MusicVoice && !m_Silenced) {
+            m_Music.SetPaused(paused);
+        }
+    } else if (ChannelIsMine(v, voice)) {
         // While silenced the channel stays held; the resume of the device lets it go.
         if (!m_Silenced) {
             (paused ? Mix_Pause : Mix_Resume)(v.channel);
@@ -160,6 +186,9 @@ bool SdlMixerAudio::IsPlaying(Voice voice) const {
         return false;
     }
     const VoiceState& v = it->second;
+    if (v.music) {
+        return voice == m_MusicVoice && m_Music.Playing();
+    }
     if (v.channel < 0) {
         return v.loop || (m_Silenced ? v.remaining > 0.0 : Time::RealTimeSinceStartup() < v.end);
     }
@@ -176,7 +205,11 @@ void SdlMixerAudio::SetSilenced(bool silenced) {
         if (v.paused) {
             continue;
         }
-        if (ChannelIsMine(v, voice)) {
+        if (v.music) {
+            if (voice == m_MusicVoice) {
+                m_Music.SetPaused(silenced);
+            }
+        } else if (ChannelIsMine(v, voice)) {
             (silenced ? Mix_Pause : Mix_Resume)(v.channel);
         } else if (v.channel < 0) {
             // Silent stand-ins hold on the real clock, which runs on in the background.
@@ -193,7 +226,12 @@ void SdlMixerAudio::Update(double realTime) {
     for (auto it = m_Voices.begin(); it != m_Voices.end();) {
         VoiceState& v = it->second;
         bool over = false;
-        if (v.channel < 0) {
+        if (v.music) {
+            over = it->first != m_MusicVoice || !m_Music.Playing();
+            if (over && it->first == m_MusicVoice) {
+                m_MusicVoice = 0;
+            }
+        } else if (v.channel < 0) {
             over = !v.paused && !m_Silenced && !v.loop && realTime >= v.end;
         } else {
             over = !ChannelIsMine(v, it->first) || Mix_Playing(v.channel) == 0;

@@ -5,6 +5,8 @@
 // and kept for the device's lifetime. A clip that is missing or cannot be decoded plays
 // silence for its length (a message once per clip), so game logic that waits on it behaves
 // the same. Looping voices loop until stopped.
+// A clip of kStreamSeconds or longer (the music) is not decoded whole: it streams through
+// SdlMusicStream, one at a time, so a long clip started while another plays ends the other.
 //
 // Main thread only. A voice handle stays valid until it ends or is stopped; after that every
 // call with it is ignored and IsPlaying answers false. A paused voice is not playing.
@@ -17,11 +19,14 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/sdl/SdlMusicStream.h"
 
 namespace engine {
 
 class SdlMixerAudio : public AudioDevice {
 public:
+    static constexpr float kStreamSeconds = 20.0f;
+
     // Opens the default sound device; nullptr, after a message, when there is none.
     static std::unique_ptr<SdlMixerAudio> Open();
     ~SdlMixerAudio() override;
@@ -40,7 +45,8 @@ public:
 
 private:
     struct VoiceState {
-        int channel;  // -1: a silent stand-in for a clip that could not be loaded
+        int channel;  // -1: a silent stand-in for a clip that could not be loaded, or music
+        bool music;   // streamed; it is heard while it is m_MusicVoice
         // Silent voices only, on the engine's real-time clock as the null device keeps them.
         double end;
         double remaining;  // while paused
@@ -50,12 +56,17 @@ private:
 
     SdlMixerAudio();
     Mix_Chunk* Clip(const std::string& clipPath);
+    // The content path of a clip, with the extension found; empty when there is none.
+    static std::string Find(const std::string& clipPath);
+    bool StartMusic(Voice voice, const std::string& clipPath, bool loop, float volume);
     int StartChannel(Mix_Chunk* chunk, bool loop);
     bool ChannelIsMine(const VoiceState& v, Voice voice) const;
 
     std::unordered_map<Voice, VoiceState> m_Voices;
     std::vector<Voice> m_ChannelOwner;                    // the voice on each channel, 0 when none
     std::unordered_map<std::string, Mix_Chunk*> m_Clips;  // nullptr: known to be missing
+    SdlMusicStream m_Music;
+    Voice m_MusicVoice = 0;  // the streamed voice that is heard; 0 when none
     Voice m_Next = 1;
     bool m_Silenced = false;
 };

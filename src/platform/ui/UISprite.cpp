@@ -5,6 +5,7 @@
 
 #include "platform/core/ComponentFactory.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 
@@ -19,11 +20,24 @@ void UISprite::Fields(FieldVisitor& v) {
     v.Field("pixelDimensions", m_PixelDimensions);
     v.Field("textureSize", m_TextureSize);
     v.Field("tilesPerRow", m_TilesPerRow);
+    v.Field("clipTo", m_ClipToPath);
 }
 
 void UISprite::Awake() {
     if (!m_Texture && !m_TexturePath.empty()) {
         m_Texture = Texture::Load(m_TexturePath);
+    }
+    if (!m_ClipToPath.empty() && m_ClipFrame.IsNull()) {
+        const GameObject* self = GetGameObject();
+        GameObject* frame =
+            self && self->GetScene() ? self->GetScene()->FindByPath(m_ClipToPath, true) : nullptr;
+        if (!frame || !frame->GetComponent<UISprite>()) {
+            // Drawn whole rather than not at all: a missing frame must not hide the picture.
+            std::fprintf(stderr, "ui: sprite %s: clip frame %s is no sprite; drawn unclipped\n",
+                         self ? self->Path().c_str() : "?", m_ClipToPath.c_str());
+        } else {
+            m_ClipFrame = frame;
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 // "color" (RGBA, white), "visible" (bool, true), "lowerLeftPixel" (x, y), "pixelDimensions"
 // (width, height of the region in pixels; [0, 0] is the whole texture), "textureSize" (pixels;
 // [0, 0] takes the texture file's), "tilesPerRow" (for SetTile; 0 fits as many as the width
-// holds).
+// holds), "clipTo" (scene path of a sprite whose rectangle bounds what is drawn of this one; see
+// SpriteClip.h; empty: not clipped).
 //
 // Pixel coordinates count from the texture's top-left corner, x right and y down, as an image
 // editor shows them; the lower-left pixel is the region's bottom-left pixel, so a 128-high
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/render/Colorable.h"
 #include "platform/render/Texture.h"
 
@@ -51,6 +53,10 @@ public:
     // (u, v, width, height) of the region; the whole texture while its size is unknown.
     glm::vec4 UVRect() const;
 
+    // The object whose sprite bounds this one as it is drawn; null when not clipped.
+    GameObject* ClipFrame() const { return m_ClipFrame.Get(); }
+    void SetClipFrame(GameObject* frame) { m_ClipFrame = frame; }
+
     glm::vec4 GetColor() const override { return m_Color; }
     void SetColor(const glm::vec4& color) override { m_Color = color; }
 
@@ -63,6 +69,8 @@ private:
     glm::vec2 m_PixelDimensions{0.0f};
     glm::vec2 m_TextureSize{0.0f};
     int m_TilesPerRow = 0;
+    std::string m_ClipToPath;
+    Handle<GameObject> m_ClipFrame;
     std::shared_ptr<const Texture> m_Texture;
 };
 

@@ -187,4 +187,44 @@ TEST_F(SdlMixerAudioTest, MissingAndBrokenClipsPlaySilenceForTheirLength) {
     }
 }
 
+// A long clip (the music) streams instead of being decoded whole: here the short beep, said
+// to be long, so it goes the music's way. One stream is heard at a time: the newer track ends
+// the older one, as the game switches from its tune to the boss tune.
+TEST_F(SdlMixerAudioTest, LongClipsStreamOneAtATime) {
+    const float longClip = SdlMixerAudio::kStreamSeconds;
+    const auto once = m_Audio->Play("sound/beep", longClip, false, 1.0f);
+    EXPECT_TRUE(m_Audio->IsPlaying(once));
+    Wait(kClipSeconds + 0.25);
+    EXPECT_FALSE(m_Audio->IsPlaying(once)) << "the stream ended with the file";
+    EXPECT_EQ(m_Audio->VoiceCount(), 0u);
+
+    const auto tune = m_Audio->Play("sound/beep", longClip, true, 0.5f);
+    const auto effect = m_Audio->Play("sound/beep", 0.15f, true, 1.0f);  // decoded, on a channel
+    Wait(kClipSeconds + 0.15);
+    EXPECT_TRUE(m_Audio->IsPlaying(tune)) << "a streamed loop starts over";
+    m_Audio->SetPaused(tune, true);
+    EXPECT_FALSE(m_Audio->IsPlaying(tune));
+    m_Audio->SetPaused(tune, false);
+    EXPECT_TRUE(m_Audio->IsPlaying(tune));
+    m_Audio->SetSilenced(true);
+    Wait(0.05);
+    EXPECT_TRUE(m_Audio->IsPlaying(tune)) << "held in the background";
+    m_Audio->SetSilenced(false);
+
+    const auto boss = m_Audio->Play("sound/beep.wav", longClip, true, 1.0f);
+    EXPECT_TRUE(m_Audio->IsPlaying(boss));
+    EXPECT_FALSE(m_Audio->IsPlaying(tune)) << "the newer track took the stream";
+    EXPECT_TRUE(m_Audio->IsPlaying(effect)) << "effects are not music";
+    m_Audio->Stop(tune);  // an ended track's stop leaves the new one alone
+    EXPECT_TRUE(m_Audio->IsPlaying(boss));
+    m_Audio->Stop(boss);
+    EXPECT_FALSE(m_Audio->IsPlaying(boss));
+
+    testing::internal::CaptureStderr();
+    const auto broken = m_Audio->Play("sound/broken", longClip, false, 1.0f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("silence"), std::string::npos) << said;
+    EXPECT_TRUE(m_Audio->IsPlaying(broken)) << "silence for its length, as any broken clip";
+}
+
 }  // namespace

@@ -2,9 +2,10 @@
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
 walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
 the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet;
-"cabinet.glb" (cabinet.py: the cabinet's body "cabinet" and its lamps "cabinet/marquee"),
-"roulette.glb" (drum.py: the roulette's "drum") and the curtains' velvet, rendered from its
-model (curtain.py) into textures/ui/curtain.png.
+the item and locked pictures, rendered from toys modelled in items.py; "cabinet.glb"
+(cabinet.py: the cabinet's body "cabinet" and its lamps "cabinet/marquee"), "roulette.glb"
+(drum.py: the roulette's "drum") and the curtains' velvet, rendered from its model
+(curtain.py) into textures/ui/curtain.png.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
@@ -34,6 +35,7 @@ import cabinet  # noqa: E402
 import curtain  # noqa: E402
 import drum  # noqa: E402
 import icons  # noqa: E402
+import items  # noqa: E402
 import palette  # noqa: E402
 
 ARGS = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
@@ -229,6 +231,11 @@ def main():
     icons.strip(cells, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                     "figure_renders.png"))
     print("figure renders")
+    cells = items.render_all(reset, TMP)
+    reset()
+    icons.strip(cells, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                    "item_renders.png"))
+    print("item renders")
 
 
 main()

@@ -65,8 +65,8 @@ def pixels(path):
 
 
 def strip(cell_paths, out_path):
-    """The renders side by side in eMonsterIndex order, one 128 x 128 cell each, for
-    tools/content/tex_figures.py to pack into the menu's sheet."""
+    """The renders side by side in the order given, one 128 x 128 cell each, for
+    tools/content/tex_figures.py and tex_items.py to pack into the sheets."""
     sheet = np.zeros((CELL, CELL * len(cell_paths), 4), dtype=np.float32)
     for i, path in enumerate(cell_paths):
         sheet[:, i * CELL:(i + 1) * CELL] = pixels(path)
