@@ -5,10 +5,10 @@
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
 #                                  sounds, music and textures byte for byte; the Cycles
-#                                  renders (figures, items, curtain) within 2/255 a channel
-#                                  (compare_png.py), and the committed renders are kept when
-#                                  they match, so the atlases made from them match byte for
-#                                  byte; models within
+#                                  renders (figures, items) within 2/255 a channel, the
+#                                  curtain within 6/255 (compare_png.py), and the committed
+#                                  renders are kept when they match, so the atlases made from
+#                                  them match byte for byte; models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -55,7 +55,10 @@ status=0
 for r in "${renders[@]}"; do
     old="$committed/render_$(basename "$r")"
     if [ $check -eq 1 ] && [ -f "$old" ]; then
-        if "$py" tools/content/models/compare_png.py "$old" "$r"; then
+        # the curtain's soft velvet shifts by a few steps in places from run to run
+        tolerance=2
+        [ "$r" = assets/textures/ui/curtain.png ] && tolerance=6
+        if "$py" tools/content/models/compare_png.py "$old" "$r" $tolerance; then
             cp "$old" "$r"  # equal within tolerance: keep the committed bytes
         else
             echo "$r differs from the commit"

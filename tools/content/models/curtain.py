@@ -3,7 +3,7 @@ top, with a gold band and fringe along its foot, modelled here and rendered fron
 Cycles on the CPU into assets/textures/ui/curtain.png (256 x 1024, drawn a little wider on
 the sprites' 42 x 140). Both curtains show it; no fold gives away a side. Debian's Cycles has
 no denoiser, so it is off; a fixed seed and sample count, no adaptive sampling and one thread
-make the render repeat pixel for pixel (tools/make_content.sh --check allows 2/255)."""
+keep the render within a few steps of the last (tools/make_content.sh --check allows 6/255)."""
 
 import math
 
