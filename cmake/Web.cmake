@@ -19,6 +19,7 @@ file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/gl/*.cpp sr
 # The desktop window and its app services (they spawn programs) stay out; input, sound and the
 # letterbox are shared.
 list(APPEND WEB_BACKEND_SOURCES src/platform/sdl/SdlInput.cpp src/platform/sdl/SdlMixerAudio.cpp
+    src/platform/sdl/SdlMusicStream.cpp
     src/platform/sdl/LogicalView.cpp)
 set(GAME_DIRS definitions field profile puzzle scenes ui effects services)
 set(GAME_SOURCES "")

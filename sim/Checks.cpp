@@ -14,7 +14,7 @@ constexpr int kSlots = 18;
 constexpr double kFigureChance = 0.015;
 
 std::string Fmt(const char* format, double a, double b = 0.0, double c = 0.0) {
-    char text[160];
+    char text[400];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
@@ -59,10 +59,15 @@ Check RegenerationInterval(const std::vector<RunData>& runs) {
     if (took.empty()) {
         c.note = "no whole countdown was seen";
     } else if (c.differs) {
+        // The countdown steps on the first frame later than one second after the frame of
+        // the step before: on the runs' 1/60 s frames that is 61 frames a step.
+        constexpr double kFrame = 1.0 / 60.0;
+        const double quantised = expected * (std::floor(1.0 / kFrame + 1e-9) + 1.0) * kFrame;
         c.note =
             Fmt("longer by %.3f s: each one-second step waits for the first frame after it "
-                "is due and the next step counts from that frame",
-                m.value);
+                "is due and the next step counts from that frame (as the game defines the "
+                "countdown); on 1/60 s frames that makes %.3f s",
+                m.value, quantised);
     }
     return c;
 }

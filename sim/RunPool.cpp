@@ -105,11 +105,10 @@ void ReadProbe(const fs::path& folder, double minutes, RunData& data) {
         const auto before = nlohmann::json::parse(ReadAll(folder / "end.json"));
         const auto after = nlohmann::json::parse(ReadAll(away / "start.json"));
         const auto& p0 = before.at("field").at("profile");
-        const auto& p1 = after.at("field").at("profile");
         OfflineProbe probe;
         probe.minutes = minutes;
         probe.coinsBefore = p0.at("coins").get<int>();
-        probe.regenerated = p1.value("offline_coins", 0);
+        probe.regenerated = OfflineCoinsAtStart(after);
         const int cap = OfflineCap(p0);
         const int t = static_cast<int>(std::floor(minutes / 5.0));
         probe.expected =
@@ -150,6 +149,14 @@ std::vector<RunData> RunPool::Load() const {
         out.push_back(std::move(data));
     }
     return out;
+}
+
+int OfflineCoinsAtStart(const nlohmann::json& start) {
+    // The game's scene has a field; the title scene, the first the game shows, only the profile.
+    if (start.contains("field")) {
+        return start.at("field").at("profile").at("offline_coins").get<int>();
+    }
+    return start.at("profile").at("regenerated_offline").get<int>();
 }
 
 double LastSecondOf(const fs::path& series) {

@@ -6,6 +6,7 @@
 // terminal while it waits.
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
 private:
     RunPlan m_plan;
 };
+
+// The coins a probe's start-up counted as regenerated while away, from its state dump (the
+// title scene's or the game scene's); throws on a dump with neither.
+int OfflineCoinsAtStart(const nlohmann::json& start);
 
 // The last game second a series file has reached (0 when none).
 double LastSecondOf(const std::filesystem::path& series);

@@ -7,7 +7,9 @@
 // shape is its colliders' shapes (one directly, several in a compound); trigger colliders on a
 // body with solid ones ride along as their own objects. User pointer and index of every Bullet
 // object lead back to the component; userIndex2 carries the pair-filter flags.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -153,5 +155,20 @@ private:
 // scaled centre offset.
 btTransform ColliderWorldPose(const Collider& c, const glm::vec3& lossyScale);
 btTransform ObjectWorldPose(const GameObject& g);
+
+// Whether a collider's scale still fits the shape built for `built`. A scale read back from a
+// rotating object's matrix wanders in its last bits from frame to frame (a walking monster's
+// trigger was rebuilt, and its broadphase proxy made again, three times a tick); only a real
+// change of size builds the shape again.
+inline bool SameScale(const glm::vec3& scale, const glm::vec3& built) {
+    constexpr float kRelative = 1e-5f;
+    for (int k = 0; k < 3; ++k) {
+        const float limit = kRelative * std::max(std::abs(scale[k]), std::abs(built[k]));
+        if (std::abs(scale[k] - built[k]) > limit) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace engine::physics_detail

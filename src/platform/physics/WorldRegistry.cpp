@@ -217,6 +217,9 @@ void WorldImpl::BuildStatic(Collider& c) {
     world.addCollisionObject(&obj, static_cast<int>(group), MaskOf(group));
     st.objectInWorld = true;
     st.version = t.Version();
+    if (c.IsTrigger()) {
+        return;  // pushes nothing, and finds sleepers itself (SyncStatic)
+    }
     btVector3 lo, hi;
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
     WakeBodiesIn(lo, hi);

@@ -76,7 +76,7 @@ void WorldImpl::SyncStatic(Collider& c) {
         return;
     }
     const glm::vec3 scale = t.LossyScale();
-    if (scale != st.shapeScale) {
+    if (!SameScale(scale, st.shapeScale)) {
         BuildStatic(c);
         return;
     }
@@ -88,6 +88,11 @@ void WorldImpl::SyncStatic(Collider& c) {
     world.updateSingleAabb(&obj);
     st.version = t.Version();
     // Sleeping bodies do not look for new contacts: wake those it left and those it reached.
+    // A trigger pushes nothing and, being static, is tested against sleepers anyway: the
+    // monsters' triggers walking over the table had woken a coin or two every tick.
+    if (c.IsTrigger()) {
+        return;
+    }
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo1, hi1);
     lo0.setMin(lo1);
     hi0.setMax(hi1);
@@ -116,7 +121,7 @@ void WorldImpl::SyncBody(RigidBody& b, bool tickStart) {
                 continue;
             }
             const glm::vec3 scale = ct.LossyScale();
-            if (scale != cst.shapeScale) {
+            if (!SameScale(scale, cst.shapeScale)) {
                 rebuild = true;
             } else if (c->GetGameObject() != owner) {
                 const btTransform local =

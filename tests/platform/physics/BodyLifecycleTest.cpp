@@ -1,6 +1,8 @@
 // Bodies coming and going, moved by code, resized, and the world going away under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/physics/CapsuleCollider.h"
@@ -117,6 +119,45 @@ TEST_F(Bodies, ScaleResizesTheShapeAndCentreOffsetsFollowIt) {
         EXPECT_NEAR(hulls[i]->GetTransform().Position().y, kTableTop + cases[i].restY, 0.03f)
             << cases[i].mesh;
     }
+}
+
+TEST_F(Bodies, AStaticTriggerTurningWithItsParentKeepsItsShapeUntilItsSizeChanges) {
+    // A walking monster: a scaled trigger box under a parent that turns every tick. The scale
+    // read back from the turning matrix wobbles in its last bits; that is no new size.
+    GameObject* monster = GameObject::Create("monster");
+    monster->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    GameObject* body = GameObject::Create("body", monster);
+    body->GetTransform().SetLocalScale({1.6f, 1.9f, 1.1f});
+    auto* trigger = body->AddComponent<BoxCollider>();
+    trigger->SetTrigger(true);
+    Ticks(1);
+    const auto& state = physics_detail::Access::State(*trigger);
+    const btCollisionShape* shape = state.shape.get();
+    ASSERT_NE(shape, nullptr);
+    int rebuilt = 0;
+    for (int i = 1; i <= 60; ++i) {
+        monster->GetTransform().SetRotation(
+            glm::angleAxis(glm::radians(7.3f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+        Ticks(1);
+        rebuilt += state.shape.get() != shape;
+        shape = state.shape.get();
+    }
+    EXPECT_EQ(rebuilt, 0);
+    EXPECT_TRUE(state.objectInWorld);
+
+    // It still turns with its parent and still catches what falls through it.
+    RigidBody* ball = Ball({0.0f, 4.0f, 0.0f}, 0.2f);
+    auto* log = ball->GetGameObject()->AddComponent<ContactLog>();
+    Ticks(30);
+    EXPECT_EQ(log->Count("trigger:body"), 1);
+
+    // A real change of size builds the shape again, at the new size.
+    body->GetTransform().SetLocalScale({3.2f, 1.9f, 1.1f});
+    Ticks(1);
+    EXPECT_NE(state.shape.get(), shape);
+    btVector3 lo, hi;
+    state.object->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    EXPECT_NEAR(std::max(hi.x(), hi.z()), 1.6f, 0.05f);
 }
 
 TEST_F(Bodies, ChildCollidersMoveWithTheirBodyAndReportToIt) {

@@ -108,6 +108,26 @@ TEST_F(ContactEvents, TriggersReportOverlapsAndStaticPairsReportNothing) {
     EXPECT_LT(coin->GetTransform().Position().y, 1.0f) << "a trigger holds nothing up";
 }
 
+TEST_F(ContactEvents, ATriggerMovedOverSleepingCoinsReportsThemAndLetsThemSleep) {
+    // A monster's trigger walking over the table: the coins it passes lie asleep, and stay so.
+    Table();
+    RigidBody* coin = Coin({0.0f, 0.3f, 0.0f});
+    auto* coinLog = coin->GetGameObject()->AddComponent<ContactLog>();
+    GameObject* zone = Box("zone", {-4.0f, 0.8f, 0.0f}, {1.6f, 1.9f, 1.1f}, 0, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Ticks(60);
+    ASSERT_TRUE(coin->IsSleeping());
+    const glm::vec3 rest = coin->GetTransform().Position();
+    for (int i = 1; i <= 40; ++i) {
+        zone->GetTransform().SetPosition({-4.0f + 0.2f * static_cast<float>(i), 0.8f, 0.0f});
+        Ticks(1);
+        EXPECT_TRUE(coin->IsSleeping()) << "tick " << i;
+    }
+    EXPECT_EQ(zoneLog->Count("trigger:neo"), 1);
+    EXPECT_EQ(coinLog->Count("trigger:zone"), 1);
+    EXPECT_EQ(coin->GetTransform().Position(), rest);
+}
+
 TEST_F(ContactEvents, IgnoredLayersNeitherTouchNorReport) {
     Physics::IgnoreLayerCollision(3, 4);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 3));
