@@ -42,6 +42,12 @@ GlTexture::GlTexture(int width, int height, const uint8_t* rgba, bool mipmaps)
     }
 }
 
+void GlTexture::ClampToEdge() {
+    glBindTexture(GL_TEXTURE_2D, m_Id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GlTexture::~GlTexture() {
     glDeleteTextures(1, &m_Id);
 }

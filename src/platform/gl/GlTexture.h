@@ -32,6 +32,9 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     void Bind(int unit = 0) const;
+    // For a picture drawn whole (a text line): repeat would blend the opposite edge into each
+    // border texel, e.g. a descender showing above the first line.
+    void ClampToEdge();
 
 private:
     GLuint m_Id = 0;

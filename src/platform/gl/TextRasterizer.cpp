@@ -346,7 +346,9 @@ std::unique_ptr<GlTexture> TextRasterizer::Render(std::string_view text, int pix
         width += 2 * outline;
         height += 2 * outline;
     }
-    return std::make_unique<GlTexture>(width, height, pixels.data(), false);
+    auto texture = std::make_unique<GlTexture>(width, height, pixels.data(), false);
+    texture->ClampToEdge();
+    return texture;
 }
 
 }  // namespace engine
