@@ -1,7 +1,7 @@
 // Pictures of the game's models where a player meets them, for looking at the art: the rail
-// with several kinds walking, a boss fight, and the jackpot's roulette mid-spin, in a window of
-// the given size. Not timed.
-//   bench_render_art_shots rail|boss|roulette FILE.png [WIDTH HEIGHT]
+// with several kinds walking, a boss fight, the jackpot's curtains closed and its roulette
+// mid-spin, in a window of the given size. Not timed.
+//   bench_render_art_shots rail|boss|curtains|roulette FILE.png [WIDTH HEIGHT]
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -23,7 +23,8 @@ using namespace engine;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_render_art_shots rail|boss|roulette FILE.png [W H]\n");
+        std::fprintf(stderr,
+                     "usage: bench_render_art_shots rail|boss|curtains|roulette FILE.png [W H]\n");
         return 2;
     }
     const std::string what = argv[1];
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
         if (what == "boss" && GameManager::Manager) {
             GameManager::Manager->BossTimeStart();
             run(6.0f);
+        } else if (what == "curtains" && SceneGameWithPuzzle::ms_pkInstance) {
+            // the banner's zoom (1 s), then the curtains close (0.5 s) and stay for a while
+            SceneGameWithPuzzle::ms_pkInstance->EventJackPot();
+            run(2.2f);
         } else if (what == "roulette" && SceneGameWithPuzzle::ms_pkInstance) {
             SceneGameWithPuzzle::ms_pkInstance->EventJackPot();
             bool up = false;

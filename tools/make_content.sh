@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Regenerates every made asset (effect sounds, music, models, figure and item icons) after
-# installing the Debian tools they are made with. The outputs are committed; the build never
-# runs this.
+# Regenerates every made asset (effect sounds, music, models of the animals, the cabinet and the
+# roulette's drum, the curtains' velvet, figure and item icons) after installing the Debian tools
+# they are made with. The outputs are committed; the build never runs this.
 #   tools/make_content.sh          regenerate in place
 #   tools/make_content.sh --check  regenerate, then fail if anything differs from the commit:
-#                                  sounds, music and textures byte for byte; the figure and
-#                                  item renders within 2/255 a channel (compare_png.py), and
-#                                  the committed renders are kept when they match, so the
-#                                  atlases made from them match byte for byte; models within
+#                                  sounds, music and textures byte for byte; the Cycles
+#                                  renders (figures, items) within 2/255 a channel, the
+#                                  curtain within 6/255 (compare_png.py), and the committed
+#                                  renders are kept when they match, so the atlases made from
+#                                  them match byte for byte; models within
 #                                  tools/content/models/compare_glb.py's tolerance (Blender's
 #                                  exporter orders vertices differently from run to run), and
 #                                  the committed models are kept when they match
@@ -33,13 +34,15 @@ echo "effect sounds"
 "$py" tools/content/gen_sounds.py
 echo "music"
 "$py" tools/content/gen_music.py
-echo "models, figure and item icons"
+echo "models, curtain, figure and item icons"
 committed=$(mktemp -d)
 trap 'rm -rf "$committed"' EXIT
 cp assets/models/*.glb "$committed"/ 2>/dev/null || true
-renders=(figure_renders item_renders)
+# the Cycles renders, compared within a tolerance: committed name, then its saved copy
+renders=(tools/content/models/figure_renders.png tools/content/models/item_renders.png
+    assets/textures/ui/curtain.png)
 for r in "${renders[@]}"; do
-    cp "tools/content/models/$r.png" "$committed/$r.png" 2>/dev/null || true
+    cp "$r" "$committed/render_$(basename "$r")" 2>/dev/null || true
 done
 log="$committed/blender.log"
 blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD" \
@@ -50,12 +53,15 @@ if grep -q "Traceback" "$log"; then
 fi
 status=0
 for r in "${renders[@]}"; do
-    made=tools/content/models/$r.png
-    if [ $check -eq 1 ] && [ -f "$committed/$r.png" ]; then
-        if "$py" tools/content/models/compare_png.py "$committed/$r.png" "$made"; then
-            cp "$committed/$r.png" "$made"  # equal within tolerance: keep the committed bytes
+    old="$committed/render_$(basename "$r")"
+    if [ $check -eq 1 ] && [ -f "$old" ]; then
+        # the curtain's soft velvet shifts by a few steps in places from run to run
+        tolerance=2
+        [ "$r" = assets/textures/ui/curtain.png ] && tolerance=6
+        if "$py" tools/content/models/compare_png.py "$old" "$r" $tolerance; then
+            cp "$old" "$r"  # equal within tolerance: keep the committed bytes
         else
-            echo "$made differs from the commit"
+            echo "$r differs from the commit"
             status=1
         fi
     fi

@@ -289,6 +289,26 @@ TEST_F(PuzzleJackpotContent, TheCurtainsCoverTheScreenClosedAndClearItOpen) {
     EXPECT_GE(ro0, width) << "the open right curtain is still on screen";
     (void)lo0;
     (void)ro1;
+    // From a 9:22 phone to a 3:4 tablet: the UI keeps its width on the narrower screens (its
+    // view grows taller) and its height on the wider ones (it grows wider). In the UI's units
+    // from its middle: closed they reach past both, open they lie beyond the tablet's edges.
+    const float tallest = ui->OrthographicSize() * (22.0f / 9.0f) / (16.0f / 9.0f);
+    const float widest = ui->OrthographicSize() * 3.0f / 4.0f;
+    const glm::vec3 middle = Find("/UICamera")->GetTransform().Position();
+    for (GameObject* c : {left[0], right[0]}) {
+        engine::Transform& t = c->GetTransform();
+        const float side = c == left[0] ? -1.0f : 1.0f;
+        const glm::vec2 half =
+            glm::vec2(t.LossyScale()) * c->GetComponent<engine::UISprite>()->Size() / 2.0f;
+        t.SetLocalPosition(glm::vec3(side * 18.0f, t.LocalPosition().y, t.LocalPosition().z));
+        const glm::vec3 closed = t.Position() - middle;
+        EXPECT_GE(half.y - std::abs(closed.y), tallest)
+            << c->Name() << " leaves the top or foot bare";
+        EXPECT_GE(side * closed.x + half.x, widest) << c->Name() << " leaves a tablet's edge bare";
+        t.SetLocalPosition(glm::vec3(side * 60.0f, t.LocalPosition().y, t.LocalPosition().z));
+        const glm::vec3 open = t.Position() - middle;
+        EXPECT_GE(side * open.x - half.x, widest) << c->Name() << " still shows open on a tablet";
+    }
 }
 
 }  // namespace

@@ -95,26 +95,33 @@ def shot_catcher():
 
 
 def cabinet():
-    """Frame, front panel, the tray that catches what falls over the front edge, and the
-    ledges beside it that carry the flowers: looks only, no colliders. They reach below the
-    bottom of the screen, so the cabinet stands on something."""
-    m = "Materials/house_cabinet"
+    """Frame, dressed front, the tray that catches what falls over the front edge, the ledges
+    beside it that carry the flowers and the lit sign on top: looks only, no colliders. One
+    model (tools/content/models/cabinet.py) draws the painted parts on this node and the lamps
+    on "marquee"; the parts' own nodes keep their places. It reaches below the bottom of the
+    screen, so the cabinet stands on something."""
     outer = L.FIELD_HALF_X + 2.0
     low = FT - 8.0
-    return node("cabinet", children=[
-        visual_box("frame_l", (L.FIELD_HALF_X + 0.3, low, L.FIELD_BACK_Z),
-                   (L.FIELD_HALF_X + 0.8, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
-        visual_box("frame_r", (-L.FIELD_HALF_X - 0.8, low, L.FIELD_BACK_Z),
-                   (-L.FIELD_HALF_X - 0.3, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0), m),
-        visual_box("front", (-outer, low, 9.5), (outer, FT - 0.6, 10.0), m),
+    return node("cabinet", comps=[renderer("models/cabinet#cabinet", "")], children=[
+        node("marquee", comps=[renderer("models/cabinet#marquee", "")]),
+        place("frame_l", (L.FIELD_HALF_X + 0.3, low, L.FIELD_BACK_Z),
+              (L.FIELD_HALF_X + 0.8, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0)),
+        place("frame_r", (-L.FIELD_HALF_X - 0.8, low, L.FIELD_BACK_Z),
+              (-L.FIELD_HALF_X - 0.3, L.BACK_WALL_TOP, L.FIELD_FRONT_Z + 1.0)),
+        place("front", (-outer, low, 9.5), (outer, FT - 0.6, 10.0)),
         # Its top level with the front detector's, so a paid coin vanishes as it lands.
-        visual_box("tray", (-L.FIELD_HALF_X - 0.3, low, L.FIELD_FRONT_Z),
-                   (L.FIELD_HALF_X + 0.3, L.DETECTOR_TOP, 9.5), "Materials/house_tray"),
-        visual_box("ledge_l", (L.FIELD_HALF_X + 0.8, low, L.FIELD_FRONT_Z),
-                   (outer, FT, 9.5), m),
-        visual_box("ledge_r", (-outer, low, L.FIELD_FRONT_Z),
-                   (-L.FIELD_HALF_X - 0.8, FT, 9.5), m),
+        place("tray", (-L.FIELD_HALF_X - 0.3, low, L.FIELD_FRONT_Z),
+              (L.FIELD_HALF_X + 0.3, L.DETECTOR_TOP, 9.5)),
+        place("ledge_l", (L.FIELD_HALF_X + 0.8, low, L.FIELD_FRONT_Z), (outer, FT, 9.5)),
+        place("ledge_r", (-outer, low, L.FIELD_FRONT_Z), (-L.FIELD_HALF_X - 0.8, FT, 9.5)),
     ])
+
+
+def place(name, lo, hi):
+    """A part's place in the cabinet, drawn by the cabinet's model."""
+    centre = [(a + b) / 2 for a, b in zip(lo, hi)]
+    size = [b - a for a, b in zip(lo, hi)]
+    return node(name, pos=centre, scale=size)
 
 
 def flower(name, x):

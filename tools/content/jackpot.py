@@ -55,7 +55,7 @@ def kind(k):
 
 def jackpot_camera():
     drum = node("drum", scale=(2 * L.DRUM_RADIUS, L.DRUM_HEIGHT / 2, 2 * L.DRUM_RADIUS),
-                comps=[comp("MeshRenderer", mesh="cylinder", material="Materials/roulette_drum")])
+                comps=[comp("MeshRenderer", mesh="models/roulette#drum", material="")])
     wheel = node("jackpot", children=[drum, *[sector(k) for k in range(18)]])
     front = -(L.DRUM_RADIUS + 0.35)
     pointer = node("pointer", pos=(0, L.SECTOR_HEIGHT / 2 + 0.25, front), rot=(180, 0, 0),
@@ -87,18 +87,21 @@ def materials():
         "roulette_coin": {"color": _rgba(GOLD)},
         "roulette_rain": {"color": _rgba(BLUE)},
         "roulette_item": {"color": _rgba(PURPLE)},
-        "roulette_drum": {"color": _rgba((0.35, 0.1, 0.15))},
         "roulette_axle": {"color": _rgba((0.8, 0.8, 0.85))},
         "roulette_pointer": {"color": _rgba((1.0, 0.2, 0.2))},
     }
 
 
 # UI. The curtains' group is scaled so that the game's curtain places (closed at local x -18
-# and 18, open at -60 and 60) cover the screen, and clear it: the screen spans x -36..36 of the
-# group, a curtain 42 wide closed at 18 covers -39..3, open at 60 lies beyond 39.
-CURTAIN_SCALE = 1.5
+# and 18, open at -60 and 60) cover the screen, and clear it, from a 9:22 phone to a 3:4 tablet
+# (the UI keeps its width on narrower screens and its height on wider ones): a curtain 42 wide
+# closed at 18 covers -39..3 of the group, open at 60 lies beyond 39, and 39 x 1.9 = 74 passes
+# the tablet's half width of 72; 140 high x 1.9 covers the tall phone's 264.
+CURTAIN_SCALE = 1.9
 CURTAIN_SIZE = (42.0, 140.0)
 CURTAIN_OPEN_X = 60.0
+# Velvet in folds, rendered from a model (tools/content/models/curtain.py).
+CURTAIN_TEXTURE = "ui/curtain"
 
 
 def _sprite(size, colour, texture="ui/white"):
@@ -120,9 +123,9 @@ def jackpot_event():
     """In front of the jackpot's result panel, behind the message window."""
     curtains = node("curtains", scale=(CURTAIN_SCALE, CURTAIN_SCALE, 1.0), children=[
         node("cur_l", pos=(-CURTAIN_OPEN_X, 0, 0), active=False,
-             comps=[_sprite(CURTAIN_SIZE, (0.6, 0.1, 0.2))]),
+             comps=[_sprite(CURTAIN_SIZE, (1, 1, 1), texture=CURTAIN_TEXTURE)]),
         node("cur_r", pos=(CURTAIN_OPEN_X, 0, 0), active=False,
-             comps=[_sprite(CURTAIN_SIZE, (0.6, 0.1, 0.2))]),
+             comps=[_sprite(CURTAIN_SIZE, (1, 1, 1), texture=CURTAIN_TEXTURE)]),
     ])
     # The banner starts above the screen and zooms to its group's origin, in front of the
     # curtains.

@@ -45,8 +45,6 @@ def render_materials():
     m["house_pusher"] = lit("house/pusher")
     m["house_back"] = lit("house/back")
     m["house_wall"] = lit(colour=(0.7, 0.85, 1.0), alpha=0.5)
-    m["house_cabinet"] = lit("house/cabinet")
-    m["house_tray"] = lit(colour=(0.22, 0.12, 0.28))
     m["flower_stem"] = lit(colour=(0.2, 0.6, 0.2))
     m["flower_bloom"] = lit(colour=(1.0, 0.5, 0.7))
     m["cloud"] = {"color": rgba(WHITE, 0.9)}

@@ -1,21 +1,8 @@
-"""The cabinet's own pictures (assets/textures/house/): red lacquer with a gold edge for the
-frame, a marquee of bulbs on the back wall, and the pusher's steel plate. Each goes on every
-side of a box, stretched, so the edges are what carries the look."""
+"""The cabinet's own pictures (assets/textures/house/): a marquee of bulbs on the back wall and
+the pusher's steel plate (the frame is a model, tools/content/models/cabinet.py). Each goes on
+every side of a box, stretched, so the edges are what carries the look."""
 
 import raster as R
-
-
-def cabinet(s=64):
-    red = (0.72, 0.1, 0.16)
-    gold = (1.0, 0.78, 0.25)
-
-    def lacquer(x, y):
-        return R.shade(red, 0.12 - 0.3 * y / s + (R.noise(x, y, 11) - 0.5) * 0.04)
-
-    c = R.Canvas(s, s)
-    c.fill(lacquer)
-    c.paint(R.ring(R.rounded_box(s / 2, s / 2, s / 2 - 4, s / 2 - 4, 3), 2.5), gold)
-    return c
 
 
 def back(w=128, h=64):
@@ -53,4 +40,4 @@ def pusher(s=64):
 
 def textures():
     """name -> Canvas, to be written as textures/house/<name>.png."""
-    return {"cabinet": cabinet(), "back": back(), "pusher": pusher()}
+    return {"back": back(), "pusher": pusher()}

@@ -5,7 +5,7 @@
 //   - meshes, one per node (a node's primitives merged), for MeshRenderer's "mesh" field in the
 //     form "models/animals#Panda" (the mesh of the node named Panda);
 //   - materials: base colour factor and texture; metallic and roughness are kept, the renderer
-//     draws them as plain lit;
+//     draws them as plain lit; a material with KHR_materials_unlit draws unlit (lamps, signs);
 //   - node animations, turned into clip curves (see ClipLibrary's "model" clips).
 // glTF is right-handed and faces +z; content is left-handed, so z is mirrored on load (and
 // triangle order with it) and the model faces the camera as the built-in meshes do.

@@ -308,8 +308,11 @@ void ModelReader::ReadMaterials() {
         m.metallic = static_cast<float>(pbr.metallicFactor);
         m.roughness = static_cast<float>(pbr.roughnessFactor);
         m.material = std::make_shared<Material>(m_Out.m_Path + "#" + m.name);
-        // The renderer has diffuse lighting only: metal and roughness draw as plain lit.
-        m.material->SetShader(src.alphaMode == "BLEND" ? "lit transparent" : "lit");
+        // The renderer has diffuse lighting only: metal and roughness draw as plain lit. Lamps
+        // and signs (KHR_materials_unlit) show their own colour, as if they glowed.
+        const bool unlit = src.extensions.count("KHR_materials_unlit") != 0;
+        const std::string transparent = src.alphaMode == "BLEND" ? " transparent" : "";
+        m.material->SetShader((unlit ? "unlit" : "lit") + transparent);
         m.material->SetColor(m.baseColor);
         if (auto tex = TextureFor(pbr.baseColorTexture.index)) {
             m.material->SetTexture(Material::kMainTex, tex);

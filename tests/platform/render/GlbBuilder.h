@@ -10,6 +10,7 @@ struct GlbToy {
     bool meshes = true;    // false: the same nodes without any mesh
     std::string imageUri;  // non-empty: the material's texture is this file
     std::string hitAnimation = "hit";
+    bool unlit = false;  // the material carries KHR_materials_unlit (a lamp, a lit sign)
 };
 
 inline std::string BuildToyGlb(const GlbToy& toy) {
@@ -44,7 +45,11 @@ inline std::string BuildToyGlb(const GlbToy& toy) {
         json += R"("meshes": [{"name": "toy", "primitives": [{"attributes": {"POSITION": 0},
             "indices": 1, "material": 0}]}],)";
     }
-    json += R"("materials": [{"name": "paint", "pbrMetallicRoughness": {
+    json += R"("materials": [{"name": "paint", )";
+    if (toy.unlit) {
+        json += R"("extensions": {"KHR_materials_unlit": {}}, )";
+    }
+    json += R"("pbrMetallicRoughness": {
         "baseColorFactor": [1, 0.5, 0.25, 1], "metallicFactor": 0.1, "roughnessFactor": 0.8)";
     if (!toy.imageUri.empty()) {
         json += R"(, "baseColorTexture": {"index": 0}}}], "textures": [{"source": 0}],

@@ -66,6 +66,12 @@ TEST_F(ModelTest, NodesByNameAndPathInContentSpace) {
     EXPECT_EQ(material->Color(), glm::vec4(1.0f, 0.5f, 0.25f, 1.0f));
     EXPECT_EQ(material->Shader(), "lit");
     EXPECT_FLOAT_EQ(model->Materials()[0].roughness, 0.8f);
+    // A lamp's material glows in its own colour, whatever the light.
+    GlbToy lamp;
+    lamp.unlit = true;
+    auto glowing = Model::Parse(BuildToyGlb(lamp), "models/lamp", error);
+    ASSERT_NE(glowing, nullptr) << error;
+    EXPECT_EQ(glowing->MaterialOf("Toy")->Shader(), "unlit");
 }
 
 TEST_F(ModelTest, TexturesBesideTheModelAndMissingOnes) {

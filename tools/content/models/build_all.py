@@ -2,10 +2,15 @@
 the ten animals (one file each, nodes "<Animal>" > "body", "hat", "crown", with the clips
 walk, hit, die, idle and figure) and "headwear.glb" (the hat and crown the field draws); and
 the figure pictures, rendered from the animals with Cycles (icons.py) for the menu's sheet;
-and the item and locked pictures, rendered from toys modelled in items.py.
+the item and locked pictures, rendered from toys modelled in items.py; "cabinet.glb"
+(cabinet.py: the cabinet's body "cabinet" and its lamps "cabinet/marquee"), "roulette.glb"
+(drum.py: the roulette's "drum") and the curtains' velvet, rendered from its model
+(curtain.py) into textures/ui/curtain.png.
 
 Run headless from the repository root (Debian's blender and python3-numpy):
     blender -b --factory-startup -noaudio --python tools/content/models/build_all.py -- "$PWD"
+Names after the root build only those parts: cabinet, drum, curtain, animals (the animals,
+the headwear and the figure pictures).
 
 Style: rounded toy shapes with big heads and big eyes, flat colours from one small palette
 texture (every part's uvs sit in the middle of its colour's cell), so an animal is one mesh
@@ -21,13 +26,21 @@ import sys
 
 import bpy
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))  # tools/content: layout.py's numbers
+sys.dont_write_bytecode = True
 import animals  # noqa: E402
+import cabinet  # noqa: E402
+import curtain  # noqa: E402
+import drum  # noqa: E402
 import icons  # noqa: E402
 import items  # noqa: E402
 import palette  # noqa: E402
 
-ROOT = sys.argv[sys.argv.index("--") + 1] if "--" in sys.argv else os.getcwd()
+ARGS = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+ROOT = ARGS[0] if ARGS else os.getcwd()
+ONLY = ARGS[1:]  # names of the parts to build ("cabinet", "animals"...); none: all
 OUT = os.path.join(ROOT, "assets", "models")
 TMP = os.path.join(ROOT, "build-content")  # the icons' single renders, before the atlas
 FPS = 50  # every clip time of the game is a whole number of 0.02 s frames
@@ -36,6 +49,7 @@ FPS = 50  # every clip time of the game is a whole number of 0.02 s frames
 BODY_BOTTOM = 0.1
 HAT_SCALE = (1.0, 0.12, 1.0)
 CROWN_SCALE = (0.8, 0.6, 0.8)
+DRUM_SCALE = (2 * cabinet.L.DRUM_RADIUS, cabinet.L.DRUM_HEIGHT / 2, 2 * cabinet.L.DRUM_RADIUS)
 
 # Clips: engine Euler degrees (x, y, z) per key, as the field has always played them;
 # smooth keys, sampled by the exporter at every frame.
@@ -166,9 +180,47 @@ def build_headwear():
     export(os.path.join(OUT, "headwear.glb"), [hat, crown])
 
 
+def build_cabinet():
+    """The cabinet's body and its lamps, one mesh each, in field coordinates."""
+    reset()
+    paint = palette.material("cabinet_paint", "cabinet_paint", cabinet.PAINT)
+    glow = palette.material("cabinet_lamps", "cabinet_lamps", cabinet.LAMPS, glow=True)
+    body_parts, lamp_parts = cabinet.build(paint, glow)
+    body = joined("cabinet", body_parts)
+    lamps = joined("marquee", lamp_parts)
+    for part in (body, lamps):
+        cabinet.fit_to_camera(part)
+    lamps.parent = body
+    export(os.path.join(OUT, "cabinet.glb"), [body, lamps])
+
+
+def build_drum():
+    """The roulette's drum, stored in its node's box as the animals are."""
+    reset()
+    paint = palette.material("drum_paint", "drum_paint", drum.COLOURS)
+    body = joined("drum", drum.build(paint))
+    store_in_box(body, engine_box_to_blender(DRUM_SCALE))
+    export(os.path.join(OUT, "roulette.glb"), [body])
+
+
+def wanted(name):
+    return not ONLY or name in ONLY
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(TMP, exist_ok=True)
+    if wanted("cabinet"):
+        build_cabinet()
+        print("model cabinet")
+    if wanted("drum"):
+        build_drum()
+        print("model drum")
+    if wanted("curtain"):
+        curtain.render(os.path.join(ROOT, "assets", "textures", "ui", "curtain.png"))
+        print("curtain")
+    if not wanted("animals"):
+        return
     cells = []
     for kind in animals.KINDS:
         cells.append(build_animal(kind, kind.size))

@@ -26,21 +26,23 @@ NAMES = list(COLOURS)
 assert len(NAMES) <= CELLS * CELLS
 
 
-def uv(colour):
-    i = NAMES.index(colour)
+def uv(colour, names=None):
+    i = (names or NAMES).index(colour)
     col, row = i % CELLS, i // CELLS
     return ((col + 0.5) / CELLS, (row + 0.5) / CELLS)
 
 
-def image():
-    img = bpy.data.images.get("palette")
+def image(name="palette", colours=None):
+    """A sheet of flat cells; the cabinet and the drum have sheets of their own colours."""
+    colours = colours or COLOURS
+    img = bpy.data.images.get(name)
     if img:
         return img
-    img = bpy.data.images.new("palette", SIZE, SIZE, alpha=False)
+    img = bpy.data.images.new(name, SIZE, SIZE, alpha=False)
     px = [0.0] * (SIZE * SIZE * 4)
     cell = SIZE // CELLS
-    for i, name in enumerate(NAMES):
-        r, g, b = COLOURS[name]
+    for i, key in enumerate(colours):
+        r, g, b = colours[key]
         col, row = i % CELLS, i // CELLS
         for y in range(row * cell, (row + 1) * cell):
             for x in range(col * cell, (col + 1) * cell):
@@ -52,18 +54,27 @@ def image():
     return img
 
 
-def material():
-    mat = bpy.data.materials.get("toy")
+def material(name="toy", sheet="palette", colours=None, glow=False):
+    """Lit paint from a sheet; with glow, a lamp's colour that no light shades (the exporter
+    writes a background shader as KHR_materials_unlit)."""
+    mat = bpy.data.materials.get(name)
     if mat:
         return mat
-    mat = bpy.data.materials.new("toy")
+    mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     nodes = mat.node_tree.nodes
+    tex = nodes.new("ShaderNodeTexImage")
+    tex.image = image(sheet, colours)
+    tex.interpolation = "Closest"
+    if glow:
+        nodes.remove(nodes["Principled BSDF"])
+        bg = nodes.new("ShaderNodeBackground")
+        mat.node_tree.links.new(tex.outputs["Color"], bg.inputs["Color"])
+        mat.node_tree.links.new(bg.outputs["Background"],
+                                nodes["Material Output"].inputs["Surface"])
+        return mat
     bsdf = nodes["Principled BSDF"]
     bsdf.inputs["Roughness"].default_value = 0.55
     bsdf.inputs["Metallic"].default_value = 0.0
-    tex = nodes.new("ShaderNodeTexImage")
-    tex.image = image()
-    tex.interpolation = "Closest"
     mat.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     return mat
