@@ -108,6 +108,18 @@ inline bool HasDisplayOrRelaunches(const char* name, char** argv) {
     return false;
 }
 
+// The picture size of a shot tool: argv[at] and argv[at + 1] when both are given, else
+// 720x1600; false (with a message) for a size no window could have.
+inline bool ShotSize(int argc, char** argv, int at, const char* name, int& w, int& h) {
+    w = argc > at + 1 ? std::atoi(argv[at]) : 720;
+    h = argc > at + 1 ? std::atoi(argv[at + 1]) : 1600;
+    if (w < 64 || h < 64 || w > 4096 || h > 4096) {
+        std::fprintf(stderr, "%s: bad size %dx%d\n", name, w, h);
+        return false;
+    }
+    return true;
+}
+
 struct FrameTimes {
     double mean = 0.0;
     double p99 = 0.0;

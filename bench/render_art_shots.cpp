@@ -28,10 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string what = argv[1];
-    const int w = argc > 4 ? std::atoi(argv[3]) : 720;
-    const int h = argc > 4 ? std::atoi(argv[4]) : 1600;
-    if (w < 64 || h < 64 || w > 4096 || h > 4096) {
-        std::fprintf(stderr, "bench_render_art_shots: bad size %dx%d\n", w, h);
+    int w = 0, h = 0;
+    if (!bench::ShotSize(argc, argv, 3, "bench_render_art_shots", w, h)) {
         return 2;
     }
     if (!bench::HasDisplayOrRelaunches("bench_render_art_shots", argv)) {
