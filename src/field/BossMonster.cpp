@@ -152,19 +152,13 @@ void BossMonster::OnHit() {
     }
     const UserInfo* user = UserInfo::Manager;
     m_nowlife += user ? user->GetAbility(eMonsterAbility::ArrowPower) : 1.0f;
-    if (IsDefeated()) {
-        if (GameObject* bar = m_hpbar.Get()) {
-            bar->SetActive(false);
-        }
+    if (LifeBar::ShowDamage(m_hpbar.Get(), m_nowlife, m_maxlife)) {
         m_status = eBossStatus::eBossStatus_Die;
         PlayClip(GetGameObject(), "die");
-    } else {
-        LifeBar::Show(m_hpbar.Get(), m_nowlife / m_maxlife);
-        if (!m_bAngry && engine::Random::Range(0, 10000) < angrychance) {
-            m_bAngry = true;
-            m_movespeed = fastmovespeed;
-            m_fAngryTime = Now() + angrytime;
-        }
+    } else if (!m_bAngry && engine::Random::Range(0, 10000) < angrychance) {
+        m_bAngry = true;
+        m_movespeed = fastmovespeed;
+        m_fAngryTime = Now() + angrytime;
     }
     if (GameManager* gm = GameManager::Manager) {
         gm->HitBoss(m_index, m_pos.x, m_bAngry, !IsDefeated());

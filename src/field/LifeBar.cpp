@@ -22,6 +22,17 @@ void Show(engine::GameObject* bar, float fraction) {
     }
 }
 
+bool ShowDamage(engine::GameObject* bar, float taken, float max) {
+    if (taken >= max) {
+        if (bar) {
+            bar->SetActive(false);
+        }
+        return true;
+    }
+    Show(bar, taken / max);
+    return false;
+}
+
 float Value(const engine::GameObject* bar) {
     const engine::UIProgressBar* p = bar ? bar->GetComponent<engine::UIProgressBar>() : nullptr;
     return p ? p->Value() : 0.0f;

@@ -12,5 +12,7 @@ engine::GameObject* Make(engine::GameObject* tmpl, engine::GameObject* owner);
 // fraction 0..1 of the bar.
 void Show(engine::GameObject* bar, float fraction);
 float Value(const engine::GameObject* bar);
+// After a hit: hides the bar and returns true once `taken` reaches `max`, else shows what is left.
+bool ShowDamage(engine::GameObject* bar, float taken, float max);
 
 }  // namespace LifeBar

@@ -104,18 +104,12 @@ void Monster::OnHit() {
     const UserInfo* user = UserInfo::Manager;
     m_nowlife += user ? user->GetAbility(eMonsterAbility::ArrowPower) : 1.0f;
     GameObject* self = GetGameObject();
-    if (m_nowlife >= m_maxlife) {
+    if (LifeBar::ShowDamage(m_hpbar.Get(), m_nowlife, m_maxlife)) {
         m_bLive = false;
-        if (GameObject* bar = m_hpbar.Get()) {
-            bar->SetActive(false);
-        }
         PlayClip(self, "die");
-    } else {
-        LifeBar::Show(m_hpbar.Get(), m_nowlife / m_maxlife);
-        if (m_bInitCollision) {
-            m_bInitCollision = false;
-            PlayClip(self, "hit");
-        }
+    } else if (m_bInitCollision) {
+        m_bInitCollision = false;
+        PlayClip(self, "hit");
     }
     if (!m_bHit) {
         m_bHit = true;

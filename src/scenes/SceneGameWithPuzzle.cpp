@@ -196,21 +196,8 @@ void SceneGameWithPuzzle::Update() {
 }
 
 bool SceneGameWithPuzzle::IsTouchShotArea() {
-    if (!engine::Input::PointerHeld()) {
-        return false;
-    }
-    if (GlobalData::GetManager()->bInputDisable) {
-        return false;
-    }
-    const float t = Now();
-    if (t < m_fNextInputTime) {
-        return false;
-    }
-    // Set before the tests below: a refused touch still blocks the next 0.2 s.
-    m_fNextInputTime = t + kInputInterval;
-
-    const auto shot = CastShotTouch(UICamera(), MainCamera(), m_toucharea.Get(), m_targetarea.Get(),
-                                    engine::Input::PointerPosition());
+    const auto shot = TakeShotTouch(Now(), m_fNextInputTime, kInputInterval, UICamera(),
+                                    MainCamera(), m_toucharea.Get(), m_targetarea.Get());
     if (!shot) {
         return false;
     }

@@ -374,17 +374,8 @@ void SceneTutorial::delayCall() {
 }
 
 bool SceneTutorial::IsTouchShotArea() {
-    if (!engine::Input::PointerHeld() || GlobalData::GetManager()->bInputDisable) {
-        return false;
-    }
-    const float t = Now();
-    if (t < m_fNextInputTime) {
-        return false;
-    }
-    m_fNextInputTime = t + kInputInterval;
-
-    const auto shot = CastShotTouch(UICamera(), MainCamera(), m_toucharea.Get(), m_targetarea.Get(),
-                                    engine::Input::PointerPosition());
+    const auto shot = TakeShotTouch(Now(), m_fNextInputTime, kInputInterval, UICamera(),
+                                    MainCamera(), m_toucharea.Get(), m_targetarea.Get());
     if (!shot) {
         return false;
     }

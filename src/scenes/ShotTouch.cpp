@@ -1,6 +1,8 @@
 #include "scenes/ShotTouch.h"
 
+#include "definitions/GlobalData.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -36,4 +38,16 @@ std::optional<ShotTouch> CastShotTouch(engine::Camera* ui, engine::Camera* main,
     engine::Physics::Raycast(ray, kFieldRayLength, kFieldAreaMask, aim);
     targetarea->SetActive(false);
     return ShotTouch{hit.point, aim.point};
+}
+
+std::optional<ShotTouch> TakeShotTouch(float now, float& nextTouchTime, float interval,
+                                       engine::Camera* ui, engine::Camera* main,
+                                       engine::GameObject* toucharea,
+                                       engine::GameObject* targetarea) {
+    if (!engine::Input::PointerHeld() || GlobalData::GetManager()->bInputDisable ||
+        now < nextTouchTime) {
+        return std::nullopt;
+    }
+    nextTouchTime = now + interval;
+    return CastShotTouch(ui, main, toucharea, targetarea, engine::Input::PointerPosition());
 }

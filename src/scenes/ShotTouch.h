@@ -20,3 +20,10 @@ struct ShotTouch {
 std::optional<ShotTouch> CastShotTouch(engine::Camera* ui, engine::Camera* main,
                                        engine::GameObject* toucharea,
                                        engine::GameObject* targetarea, glm::vec2 pointer);
+
+// The shot touch of this frame: a held pointer while input is on, at most one per `interval`
+// (a refused touch still counts, so it blocks the next `interval` too), through CastShotTouch.
+std::optional<ShotTouch> TakeShotTouch(float now, float& nextTouchTime, float interval,
+                                       engine::Camera* ui, engine::Camera* main,
+                                       engine::GameObject* toucharea,
+                                       engine::GameObject* targetarea);

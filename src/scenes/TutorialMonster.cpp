@@ -87,18 +87,12 @@ void TutorialMonster::OnHit() {
     }
     m_nowlife += 1.0f;
     GameObject* self = GetGameObject();
-    if (m_nowlife >= m_maxlife) {
+    if (LifeBar::ShowDamage(m_hpbar.Get(), m_nowlife, m_maxlife)) {
         m_bLive = false;
-        if (GameObject* bar = m_hpbar.Get()) {
-            bar->SetActive(false);
-        }
         PlayClip(self, "die");
-    } else {
-        LifeBar::Show(m_hpbar.Get(), m_nowlife / m_maxlife);
-        if (m_bInitCollision) {
-            m_bInitCollision = false;
-            PlayClip(self, "hit");
-        }
+    } else if (m_bInitCollision) {
+        m_bInitCollision = false;
+        PlayClip(self, "hit");
     }
     if (GameManager* gm = GameManager::Manager) {
         gm->HitMonster(m_index, m_pos.x, !m_bCenter, m_bLive);
