@@ -5,6 +5,8 @@
 // these are the same rows with four lanes at once. Physics sources only.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include "platform/physics/RowBatches.h"
+
 namespace engine::physics_detail {
 
 // Contact normal rows take this many times the impulse that would meet their target before
@@ -27,7 +29,8 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
 // in every pass, so that each pass ends with them holding. A pass that ended on the contacts
 // between coins left the bottom of a heap pressed into the table or the pusher (the pusher
 // bench, 1000 coins, 25 seeds: 23 coins sunk, pressed in or flung in 16 runs before, 4 in 3
-// runs after, for the same time a tick; 100 and 300 coins: none either way).
+// runs after, for the same time a tick; 100 and 300 coins: none either way). Where only contacts
+// and their friction are solved, the passes take their rows four at a time (RowBatches.h).
 class FastRowSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -46,9 +49,14 @@ protected:
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info,
                                   btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
 
 private:
+    bool ContactsOnly(int numConstraints, const btContactSolverInfo& info) const;
+
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
+    RowBatches m_Batches;  // the passes' rows, four at a time (SSE2 builds)
 };
 
 }  // namespace engine::physics_detail

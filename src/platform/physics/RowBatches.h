@@ -1,0 +1,80 @@
+#pragma once
+// The solver's contact and friction rows regrouped, once per solve, into batches of four rows
+// that share no moving body, so that a pass solves four rows with each instruction (SSE2
+// builds; FastRowSolver uses it). A batch's rows are independent: solving them side by side
+// gives what solving them one after another gives. A pass keeps the solver's order in the
+// large: contact rows between moving bodies, then contact rows against bodies that take no
+// impulse (the table, the walls, the pusher), then the friction rows in the same two parts.
+// Within each part a row may move a little ahead of or behind its neighbours to find a batch.
+// Physics sources only.
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics_detail {
+
+class RowBatches {
+public:
+    // Takes the solve's rows, in the order of the index lists. Bodies that take no impulse (no
+    // original body, or no inverse mass nor inertia) never move, so rows against them count
+    // only their other body. The pools must stay in place until Finish.
+    void Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts,
+               const btAlignedObjectArray<int>& contactOrder, btConstraintArray& frictions,
+               const btAlignedObjectArray<int>& frictionOrder);
+    bool Active() const { return m_Active; }
+
+    // One pass over all rows (contact rows over-relaxed by relaxation, friction rows limited
+    // by their contact's impulse); returns the largest squared change of impulse over a row's
+    // diagonal, as Bullet's pass does.
+    btScalar Solve(btScalar relaxation);
+    // Gives the impulses back to Bullet's rows (its finish reads them) and lets go of them.
+    void Finish();
+
+    // For tests: the rows of the contact and the friction batches in the order they are
+    // solved, four a batch, as indices into their pool (-1: an empty lane).
+    std::vector<int> ContactOrder() const { return Order(m_Contacts, 1); }
+    std::vector<int> FrictionOrder() const {
+        return Order(m_Frictions, 1 + static_cast<int>(m_Contacts.size()));
+    }
+
+private:
+    // Four rows side by side. Body-facing terms are a vector per row (fourth float zero), the
+    // rest a float per row.
+    struct alignas(16) Batch {
+        float normal1[4][4], cross1[4][4], normal2[4][4], cross2[4][4];  // velocity along the row
+        float linear1[4][4], angular1[4][4], linear2[4][4], angular2[4][4];  // impulse response
+        float rhs[4], cfm[4], diagInv[4], diag[4];  // Bullet's m_jacDiagABInv and its inverse
+        float lower[4];     // contact rows: the lower limit; friction rows: the friction
+        int normalSlot[4];  // friction rows: where their contact row's impulse is kept
+        btVector3* body1[4];  // delta linear velocity, then angular (or the still body)
+        btVector3* body2[4];
+    };
+    struct alignas(16) Quad {
+        float v[4];
+    };
+
+    struct Row {
+        int index;    // in its pool
+        int a, b;     // solver bodies that move, or -1
+    };
+    void Colour(const std::vector<Row>& rows, std::vector<int>& groups);
+    void Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
+              bool friction, std::vector<Batch>& out);
+    std::vector<int> Order(const std::vector<Batch>& batches, int firstQuad) const;
+
+    bool m_Active = false;
+    std::vector<Batch> m_Contacts, m_Frictions;
+    // The rows' impulses, a lane each: nothing (always zero), the contact batches, then the
+    // friction batches.
+    std::vector<Quad> m_Applied;
+    std::vector<btSolverConstraint*> m_Source;  // per lane: the Bullet row, or null
+    std::vector<int> m_PoolIndex;               // per lane: its index in its pool, or -1
+    std::vector<int> m_ContactSlot;             // per contact pool row: its lane
+    std::vector<std::uint32_t> m_BodyBatches;   // per body: the open batches that hold it
+    std::vector<char> m_Moves;                  // per body: takes impulses
+    std::vector<Row> m_Rows;
+    std::vector<int> m_Groups;  // Colour's output: four entries of m_Rows a batch, -1 unused
+    alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
+};
+
+}  // namespace engine::physics_detail
