@@ -268,8 +268,9 @@ btScalar RowBatches::Solve(btScalar relaxation) {
             RowVelocities(b.normal1, b.cross1, b.normal2, b.cross2, b.body1, b.body2);
         const __m128 before = _mm_load_ps(impulses);
         const __m128 delta = _mm_mul_ps(
-            relax, _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
-                              _mm_mul_ps(velocity, _mm_load_ps(b.diagInv))));
+            relax,
+            _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
+                       _mm_mul_ps(velocity, _mm_load_ps(b.diagInv))));
         const __m128 sum = _mm_add_ps(before, delta);
         const __m128 lower = _mm_load_ps(b.lower);
         // Contact rows are clamped below only: there the impulse becomes the limit.

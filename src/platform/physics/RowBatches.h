@@ -44,8 +44,8 @@ private:
         float normal1[4][4], cross1[4][4], normal2[4][4], cross2[4][4];  // velocity along the row
         float linear1[4][4], angular1[4][4], linear2[4][4], angular2[4][4];  // impulse response
         float rhs[4], cfm[4], diagInv[4], diag[4];  // Bullet's m_jacDiagABInv and its inverse
-        float lower[4];     // contact rows: the lower limit; friction rows: the friction
-        int normalSlot[4];  // friction rows: where their contact row's impulse is kept
+        float lower[4];       // contact rows: the lower limit; friction rows: the friction
+        int normalSlot[4];    // friction rows: where their contact row's impulse is kept
         btVector3* body1[4];  // delta linear velocity, then angular (or the still body)
         btVector3* body2[4];
     };
@@ -54,12 +54,12 @@ private:
     };
 
     struct Row {
-        int index;    // in its pool
-        int a, b;     // solver bodies that move, or -1
+        int index;  // in its pool
+        int a, b;   // solver bodies that move, or -1
     };
     void Colour(const std::vector<Row>& rows, std::vector<int>& groups);
-    void Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
-              bool friction, std::vector<Batch>& out);
+    void Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool, bool friction,
+              std::vector<Batch>& out);
     std::vector<int> Order(const std::vector<Batch>& batches, int firstQuad) const;
 
     bool m_Active = false;
@@ -73,7 +73,7 @@ private:
     std::vector<std::uint32_t> m_BodyBatches;   // per body: the open batches that hold it
     std::vector<char> m_Moves;                  // per body: takes impulses
     std::vector<Row> m_Rows;
-    std::vector<int> m_Groups;  // Colour's output: four entries of m_Rows a batch, -1 unused
+    std::vector<int> m_Groups;         // Colour's output: four entries of m_Rows a batch, -1 unused
     alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
 };
 
