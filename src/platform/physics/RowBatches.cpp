@@ -1,6 +1,7 @@
 #include "platform/physics/RowBatches.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,8 +12,8 @@ namespace engine::physics_detail {
 #if defined(__SSE2__)
 namespace {
 
-// Open batches the colouring keeps at once: enough that the rows of one manifold (which share
-// both bodies) and its neighbours' find room, few enough that rows stay near their place.
+// Batches the colouring keeps open at once: a manifold's rows (which share both bodies) take
+// four, and the rows after them need room beside those.
 constexpr int kOpenBatches = 16;
 
 void Store(float (&out)[4], const btVector3& v) {
@@ -22,15 +23,17 @@ void Store(float (&out)[4], const btVector3& v) {
     out[3] = 0.0f;
 }
 
+bool IsZero(const btVector3& v) {
+    return v.x() == 0 && v.y() == 0 && v.z() == 0;
+}
+
 bool Moves(const btSolverBody& body) {
     if (!body.m_originalBody) {
         return false;
     }
-    if (!body.m_invMass.fuzzyZero()) {
-        return true;
-    }
     const btMatrix3x3& inertia = body.m_originalBody->getInvInertiaTensorWorld();
-    return !(inertia[0].fuzzyZero() && inertia[1].fuzzyZero() && inertia[2].fuzzyZero());
+    return !(IsZero(body.m_invMass) && IsZero(inertia[0]) && IsZero(inertia[1]) &&
+             IsZero(inertia[2]));
 }
 
 inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
@@ -38,7 +41,8 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
 }
 
 // The four rows' velocity errors along their normals, from their bodies' velocity changes so
-// far (the bodies' fourth floats are never summed).
+// far, summed as the single row does it (x + z, then y plus a zero fourth float), so that
+// each lane is that row to the bit; the bodies' fourth floats are never summed.
 inline __m128 RowVelocities(const float (*normal1)[4], const float (*cross1)[4],
                             const float (*normal2)[4], const float (*cross2)[4],
                             btVector3* const* body1, btVector3* const* body2) {
@@ -52,7 +56,7 @@ inline __m128 RowVelocities(const float (*normal1)[4], const float (*cross1)[4],
         d[l] = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(cross2[l]), _mm_loadu_ps(b + 4)));
     }
     _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-    return _mm_add_ps(_mm_add_ps(d[0], d[1]), d[2]);
+    return _mm_add_ps(_mm_add_ps(d[0], d[2]), _mm_add_ps(d[1], _mm_setzero_ps()));
 }
 
 inline void Apply(btVector3* body, const float* linear, const float* angular, __m128 j) {
@@ -90,113 +94,65 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
     for (int i = 0; i < numBodies; ++i) {
         m_Moves[i] = Moves(bodies[i]) ? 1 : 0;
     }
-    m_BodyBatches.assign(numBodies, 0);
     m_Still[0].setZero();
     m_Still[1].setZero();
     m_Applied.assign(1, Quad{});
     m_Source.assign(4, nullptr);
     m_PoolIndex.assign(4, -1);
-
-    // Rows between moving bodies first, then rows against still ones, each part coloured on
-    // its own so that the still bodies' rows stay last in the pass.
-    auto gather = [&](btConstraintArray& pool, const btAlignedObjectArray<int>& order,
-                      bool againstStill) {
-        for (int j = 0; j < order.size(); ++j) {
-            const btSolverConstraint& c = pool[order[j]];
-            const int a = m_Moves[c.m_solverBodyIdA] ? c.m_solverBodyIdA : -1;
-            const int b = m_Moves[c.m_solverBodyIdB] ? c.m_solverBodyIdB : -1;
-            if ((a < 0 || b < 0) == againstStill) {
-                m_Rows.push_back({order[j], a, b});
-            }
-        }
-    };
     m_ContactSlot.assign(contacts.size(), 0);
-    m_Groups.clear();
-    for (int still = 0; still < 2; ++still) {
-        m_Rows.clear();
-        gather(contacts, contactOrder, still == 1);
-        Colour(m_Rows, m_Groups);
-    }
+    Colour(contacts, contactOrder);
     Fill(bodies, contacts, false, m_Contacts);
-    m_Groups.clear();
-    for (int still = 0; still < 2; ++still) {
-        m_Rows.clear();
-        gather(frictions, frictionOrder, still == 1);
-        Colour(m_Rows, m_Groups);
-    }
+    Colour(frictions, frictionOrder);
     Fill(bodies, frictions, true, m_Frictions);
     m_Active = true;
 }
 
-// Greedy: each row joins the oldest open batch that holds neither of its moving bodies, or
-// opens one; a full batch is closed, and when all are open and none fits, the oldest closes
-// part full. What is still open at the end closes oldest first.
-void RowBatches::Colour(const std::vector<Row>& rows, std::vector<int>& groups) {
-    struct Open {
-        int rows[4];
-        int count;
-        unsigned age;
-    };
-    Open open[kOpenBatches];
-    std::uint32_t used = 0;
-    unsigned clock = 0;
-    auto oldest = [&](std::uint32_t among) {
-        int best = -1;
-        for (int s = 0; s < kOpenBatches; ++s) {
-            if ((among >> s & 1u) && (best < 0 || open[s].age < open[best].age)) {
-                best = s;
+// Greedy, in the rows' order: a row joins the oldest open batch made after every batch that
+// holds an earlier row of its moving bodies, or opens one. Every body then meets its rows in
+// their order, so the pass gives what the rows one by one give, to the bit (a row reads and
+// changes only its two bodies; still bodies never change): the contacts against still bodies
+// stay last for their bodies, and the friction rows come after their contacts. At most
+// kOpenBatches stay open; a new one closes the oldest, part full.
+void RowBatches::Colour(const btConstraintArray& pool, const btAlignedObjectArray<int>& order) {
+    m_Groups.clear();
+    m_LastBatch.assign(m_Moves.size(), -1);
+    int open[kOpenBatches];  // batches still taking rows, oldest first
+    int numOpen = 0;
+    for (int j = 0; j < order.size(); ++j) {
+        const btSolverConstraint& c = pool[order[j]];
+        const int a = m_Moves[c.m_solverBodyIdA] ? c.m_solverBodyIdA : -1;
+        const int b = m_Moves[c.m_solverBodyIdB] ? c.m_solverBodyIdB : -1;
+        const int after = std::max(a >= 0 ? m_LastBatch[a] : -1, b >= 0 ? m_LastBatch[b] : -1);
+        int k = 0;
+        while (k < numOpen && open[k] <= after) {
+            ++k;
+        }
+        if (k == numOpen) {
+            if (numOpen == kOpenBatches) {
+                std::copy(open + 1, open + numOpen, open);
+                --numOpen;
             }
+            open[numOpen] = static_cast<int>(m_Groups.size() / 4);
+            k = numOpen++;
+            m_Groups.insert(m_Groups.end(), 4, -1);
         }
-        return best;
-    };
-    auto close = [&](int s) {
-        const Open& o = open[s];
-        for (int l = 0; l < 4; ++l) {
-            if (l < o.count) {
-                const Row& r = rows[o.rows[l]];
-                if (r.a >= 0) {
-                    m_BodyBatches[r.a] &= ~(1u << s);
-                }
-                if (r.b >= 0) {
-                    m_BodyBatches[r.b] &= ~(1u << s);
-                }
-            }
-            groups.push_back(l < o.count ? rows[o.rows[l]].index : -1);
+        const int batch = open[k];
+        int* lanes = &m_Groups[batch * 4];
+        int lane = 0;
+        while (lanes[lane] >= 0) {
+            ++lane;
         }
-        used &= ~(1u << s);
-    };
-    constexpr std::uint32_t kAll =
-        kOpenBatches == 32 ? ~0u : (std::uint32_t(1) << kOpenBatches) - 1;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const Row& r = rows[i];
-        const std::uint32_t busy =
-            (r.a >= 0 ? m_BodyBatches[r.a] : 0u) | (r.b >= 0 ? m_BodyBatches[r.b] : 0u);
-        int s = oldest(used & ~busy);
-        if (s < 0) {
-            if (used == kAll) {
-                s = oldest(used);
-                close(s);
-            } else {
-                s = __builtin_ctz(~used & kAll);
-            }
-            open[s].count = 0;
-            open[s].age = clock++;
-            used |= 1u << s;
+        lanes[lane] = order[j];
+        if (a >= 0) {
+            m_LastBatch[a] = batch;
         }
-        Open& o = open[s];
-        o.rows[o.count++] = i;
-        if (r.a >= 0) {
-            m_BodyBatches[r.a] |= 1u << s;
+        if (b >= 0) {
+            m_LastBatch[b] = batch;
         }
-        if (r.b >= 0) {
-            m_BodyBatches[r.b] |= 1u << s;
+        if (lane == 3) {
+            std::copy(open + k + 1, open + numOpen, open + k);
+            --numOpen;
         }
-        if (o.count == 4) {
-            close(s);
-        }
-    }
-    while (used) {
-        close(oldest(used));
     }
 }
 
@@ -288,7 +244,7 @@ btScalar RowBatches::Solve(btScalar relaxation) {
                                          applied[b.normalSlot[1]], applied[b.normalSlot[0]]);
         const __m128 pressed = _mm_cmpgt_ps(normal, _mm_setzero_ps());
         const __m128 upper = _mm_mul_ps(_mm_load_ps(b.lower), normal);
-        const __m128 lower = _mm_sub_ps(_mm_setzero_ps(), upper);
+        const __m128 lower = _mm_xor_ps(upper, _mm_set1_ps(-0.0f));
         const __m128 before = _mm_load_ps(impulses);
         const __m128 delta =
             _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),

@@ -1,14 +1,11 @@
 #pragma once
 // The solver's contact and friction rows regrouped, once per solve, into batches of four rows
 // that share no moving body, so that a pass solves four rows with each instruction (SSE2
-// builds; FastRowSolver uses it). A batch's rows are independent: solving them side by side
-// gives what solving them one after another gives. A pass keeps the solver's order in the
-// large: contact rows between moving bodies, then contact rows against bodies that take no
-// impulse (the table, the walls, the pusher), then the friction rows in the same two parts.
-// Within each part a row may move a little ahead of or behind its neighbours to find a batch.
-// Physics sources only.
+// builds; FastRowSolver uses it). Every body meets its rows in the solver's order, so a pass
+// gives what the solver's pass over the rows one by one gives, to the bit: all contact rows
+// (those against bodies that take no impulse, the table, the walls and the pusher, last for
+// each body), then all friction rows. Physics sources only.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <cstdint>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -16,7 +13,7 @@ namespace engine::physics_detail {
 class RowBatches {
 public:
     // Takes the solve's rows, in the order of the index lists. Bodies that take no impulse (no
-    // original body, or no inverse mass nor inertia) never move, so rows against them count
+    // original body, or no inverse mass nor inertia) never move, so rows against them order
     // only their other body. The pools must stay in place until Finish.
     void Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts,
                const btAlignedObjectArray<int>& contactOrder, btConstraintArray& frictions,
@@ -53,11 +50,7 @@ private:
         float v[4];
     };
 
-    struct Row {
-        int index;  // in its pool
-        int a, b;   // solver bodies that move, or -1
-    };
-    void Colour(const std::vector<Row>& rows, std::vector<int>& groups);
+    void Colour(const btConstraintArray& pool, const btAlignedObjectArray<int>& order);
     void Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool, bool friction,
               std::vector<Batch>& out);
     std::vector<int> Order(const std::vector<Batch>& batches, int firstQuad) const;
@@ -70,10 +63,9 @@ private:
     std::vector<btSolverConstraint*> m_Source;  // per lane: the Bullet row, or null
     std::vector<int> m_PoolIndex;               // per lane: its index in its pool, or -1
     std::vector<int> m_ContactSlot;             // per contact pool row: its lane
-    std::vector<std::uint32_t> m_BodyBatches;   // per body: the open batches that hold it
+    std::vector<int> m_LastBatch;               // per body: the last batch with a row of it
     std::vector<char> m_Moves;                  // per body: takes impulses
-    std::vector<Row> m_Rows;
-    std::vector<int> m_Groups;         // Colour's output: four entries of m_Rows a batch, -1 unused
+    std::vector<int> m_Groups;         // Colour's output: four pool rows a batch, -1 unused
     alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
 };
 

@@ -1,12 +1,15 @@
 // The solver's rows four at a time: every row lands in exactly one batch, a batch never holds
-// two rows that move the same body, rows against still bodies come after the others, and a
-// pass gives what solving the same rows one by one in the batches' order gives.
+// two rows that move the same body, every body meets its rows in the solver's order, and so a
+// pass gives what the solver's pass over the rows one by one gives, to the bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -59,8 +62,7 @@ struct Scene {
                 v->setZero();
             }
         }
-        // Manifolds of up to four points between random pairs, a third against a still body,
-        // in no particular order (the batches must sort them).
+        // Manifolds of up to four points between random pairs, a third against a still body.
         std::uniform_int_distribution<int> pick(0, kMoving - 1), points(1, 4), still(0, 2);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         for (int m = 0; m < 150; ++m) {
@@ -106,9 +108,14 @@ struct Scene {
         // One contact that is pulling apart: its friction must rest.
         contacts[3].m_appliedImpulse = 0.0f;
         contacts[3].m_rhs = -100.0f;
-        for (int i = 0; i < contacts.size(); ++i) {
-            contactOrder.push_back(i);
-            frictionOrder.push_back(i);
+        // The solver's order need not be the pools'.
+        std::vector<int> order(contacts.size());
+        for (btAlignedObjectArray<int>* list : {&contactOrder, &frictionOrder}) {
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), rng);
+            for (int i : order) {
+                list->push_back(i);
+            }
         }
     }
 };
@@ -142,86 +149,92 @@ btScalar SolveInOrder(Scene& s, const std::vector<int>& contacts,
     return residual;
 }
 
-void ExpectNear(const btVector3& expected, const btVector3& actual) {
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(expected[k], actual[k], 1e-4f * (1.0f + std::abs(expected[k])));
-    }
-}
-
 }  // namespace
 
-TEST(RowBatches, EveryRowOnceNoSharedBodyStillBodiesLast) {
+TEST(RowBatches, EveryRowOnceNoSharedBodyEachBodyInOrder) {
     for (unsigned seed : {1u, 2u, 3u}) {
         Scene s(seed);
         RowBatches batches;
         batches.Build(s.bodies, s.contacts, s.contactOrder, s.frictions, s.frictionOrder);
         ASSERT_TRUE(batches.Active());
-        for (const auto& [order, pool] : {std::pair{batches.ContactOrder(), &s.contacts},
-                                          std::pair{batches.FrictionOrder(), &s.frictions}}) {
+        int lanes = 0, rows = 0;
+        for (const auto& [order, pool, solverOrder] :
+             {std::tuple{batches.ContactOrder(), &s.contacts, &s.contactOrder},
+              std::tuple{batches.FrictionOrder(), &s.frictions, &s.frictionOrder}}) {
             ASSERT_EQ(order.size() % 4, 0u);
+            std::vector<int> place(pool->size());
+            for (int k = 0; k < solverOrder->size(); ++k) {
+                place[(*solverOrder)[k]] = k;
+            }
             std::multiset<int> seen;
-            bool stillSeen = false;
+            std::vector<int> last(s.bodies.size(), -1);  // a body's latest row so far
             for (std::size_t k = 0; k < order.size(); k += 4) {
                 std::set<int> moved;
-                int rows = 0;
+                int inBatch = 0;
                 for (int l = 0; l < 4; ++l) {
                     const int i = order[k + l];
+                    ++lanes;
                     if (i < 0) {
                         continue;
                     }
-                    ++rows;
+                    ++inBatch;
                     seen.insert(i);
                     const btSolverConstraint& c = (*pool)[i];
-                    const bool still = s.Still(c.m_solverBodyIdA) || s.Still(c.m_solverBodyIdB);
-                    EXPECT_TRUE(still || !stillSeen) << "a row between moving bodies came late";
-                    stillSeen = stillSeen || still;
                     for (int body : {c.m_solverBodyIdA, c.m_solverBodyIdB}) {
                         if (!s.Still(body)) {
                             EXPECT_TRUE(moved.insert(body).second) << "body " << body << " twice";
+                            EXPECT_LT(last[body], place[i]) << "body " << body << " out of order";
+                            last[body] = place[i];
                         }
                     }
                 }
-                EXPECT_GT(rows, 0);
+                EXPECT_GT(inBatch, 0);
+                rows += inBatch;
             }
             ASSERT_EQ(static_cast<int>(seen.size()), pool->size());
             for (int i = 0; i < pool->size(); ++i) {
                 EXPECT_EQ(seen.count(i), 1u) << i;
             }
         }
+        // Batches mostly full, or nothing was gained.
+        EXPECT_GT(rows, lanes * 3 / 4);
         batches.Finish();
         EXPECT_FALSE(batches.Active());
     }
 }
 
-TEST(RowBatches, PassesMatchTheRowsOneByOne) {
+TEST(RowBatches, PassesMatchTheRowsOneByOneToTheBit) {
     Scene batched(5);
     Scene single(5);
     RowBatches batches;
     batches.Build(batched.bodies, batched.contacts, batched.contactOrder, batched.frictions,
                   batched.frictionOrder);
-    const std::vector<int> contacts = batches.ContactOrder();
-    const std::vector<int> frictions = batches.FrictionOrder();
+    // Bullet's pass: the contacts, then the friction rows, each in the solver's order.
+    std::vector<int> contacts, frictions;
+    for (int i = 0; i < single.contacts.size(); ++i) {
+        contacts.push_back(single.contactOrder[i]);
+        frictions.push_back(single.frictionOrder[i]);
+    }
     for (int pass = 0; pass < 3; ++pass) {
-        const btScalar r0 = SolveInOrder(single, contacts, frictions);
-        const btScalar r1 = batches.Solve(kContactOverRelaxation);
-        EXPECT_NEAR(r0, r1, 1e-3f * (1.0f + r0));
+        EXPECT_EQ(SolveInOrder(single, contacts, frictions), batches.Solve(kContactOverRelaxation));
     }
     batches.Finish();
     for (int i = 0; i < single.bodies.size(); ++i) {
-        ExpectNear(single.bodies[i].m_deltaLinearVelocity, batched.bodies[i].m_deltaLinearVelocity);
-        ExpectNear(single.bodies[i].m_deltaAngularVelocity,
-                   batched.bodies[i].m_deltaAngularVelocity);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(single.bodies[i].m_deltaLinearVelocity[k],
+                      batched.bodies[i].m_deltaLinearVelocity[k]);
+            EXPECT_EQ(single.bodies[i].m_deltaAngularVelocity[k],
+                      batched.bodies[i].m_deltaAngularVelocity[k]);
+        }
         if (single.Still(i)) {
-            EXPECT_TRUE(batched.bodies[i].m_deltaLinearVelocity.fuzzyZero());
-            EXPECT_TRUE(batched.bodies[i].m_deltaAngularVelocity.fuzzyZero());
+            EXPECT_TRUE(batched.bodies[i].m_deltaLinearVelocity.isZero());
+            EXPECT_TRUE(batched.bodies[i].m_deltaAngularVelocity.isZero());
         }
     }
     for (const auto& [a, b] : {std::pair{&single.contacts, &batched.contacts},
                                {&single.frictions, &batched.frictions}}) {
         for (int i = 0; i < a->size(); ++i) {
-            EXPECT_NEAR((*a)[i].m_appliedImpulse, (*b)[i].m_appliedImpulse,
-                        1e-4f * (1.0f + std::abs((*a)[i].m_appliedImpulse)))
-                << i;
+            EXPECT_EQ((*a)[i].m_appliedImpulse, (*b)[i].m_appliedImpulse) << i;
         }
     }
     EXPECT_EQ(batched.frictions[3].m_appliedImpulse, Scene(5).frictions[3].m_appliedImpulse);
