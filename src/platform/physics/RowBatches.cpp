@@ -2,6 +2,7 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,16 +13,8 @@ namespace engine::physics_detail {
 #if defined(__SSE2__)
 namespace {
 
-// Batches the colouring keeps open at once: a manifold's rows (which share both bodies) take
-// four, and the rows after them need room beside those.
-constexpr int kOpenBatches = 16;
-
-void Store(float (&out)[4], const btVector3& v) {
-    out[0] = v.x();
-    out[1] = v.y();
-    out[2] = v.z();
-    out[3] = 0.0f;
-}
+// A row may join one of the last this many batches made; older ones stay as they are.
+constexpr int kWindow = 64;
 
 bool IsZero(const btVector3& v) {
     return v.x() == 0 && v.y() == 0 && v.z() == 0;
@@ -34,6 +27,11 @@ bool Moves(const btSolverBody& body) {
     const btMatrix3x3& inertia = body.m_originalBody->getInvInertiaTensorWorld();
     return !(IsZero(body.m_invMass) && IsZero(inertia[0]) && IsZero(inertia[1]) &&
              IsZero(inertia[2]));
+}
+
+// Unaligned: Bullet's rows and bodies need not sit on 16 bytes.
+inline __m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);
 }
 
 inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
@@ -90,123 +88,150 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
                        const btAlignedObjectArray<int>& contactOrder, btConstraintArray& frictions,
                        const btAlignedObjectArray<int>& frictionOrder) {
     const int numBodies = bodies.size();
-    m_Moves.assign(numBodies, 0);
+    m_Moves.resize(numBodies);
     for (int i = 0; i < numBodies; ++i) {
         m_Moves[i] = Moves(bodies[i]) ? 1 : 0;
     }
     m_Still[0].setZero();
     m_Still[1].setZero();
-    m_Applied.assign(1, Quad{});
-    m_Source.assign(4, nullptr);
-    m_PoolIndex.assign(4, -1);
-    m_ContactSlot.assign(contacts.size(), 0);
-    Colour(contacts, contactOrder);
-    Fill(bodies, contacts, false, m_Contacts);
-    Colour(frictions, frictionOrder);
-    Fill(bodies, frictions, true, m_Frictions);
+    if (m_ContactImpulse.size() < static_cast<std::size_t>(contacts.size())) {
+        m_ContactImpulse.resize(contacts.size());
+    }
+    Colour(bodies, contacts, contactOrder, false, m_Contacts);
+    Colour(bodies, frictions, frictionOrder, true, m_Frictions);
     m_Active = true;
+}
+
+[[gnu::always_inline]] inline void RowBatches::Write(btAlignedObjectArray<btSolverBody>& bodies,
+                                                     btSolverConstraint& c, bool movesA,
+                                                     bool movesB, bool friction, Batch& batch,
+                                                     int lane) {
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const auto put = [xyz](float(&out)[4], __m128 v) { _mm_store_ps(out, _mm_and_ps(v, xyz)); };
+    const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
+    put(batch.normal1[lane], n1);
+    put(batch.cross1[lane], Load(c.m_relpos1CrossNormal));
+    put(batch.normal2[lane], n2);
+    put(batch.cross2[lane], Load(c.m_relpos2CrossNormal));
+    // A still body takes nothing; its lanes read and write the still vectors.
+    if (movesA) {
+        btSolverBody& a = bodies[c.m_solverBodyIdA];
+        batch.body1[lane] = &a.m_deltaLinearVelocity;
+        put(batch.linear1[lane],
+            _mm_mul_ps(_mm_mul_ps(n1, Load(a.m_invMass)), Load(a.m_linearFactor)));
+        put(batch.angular1[lane], _mm_mul_ps(Load(c.m_angularComponentA), Load(a.m_angularFactor)));
+    } else {
+        batch.body1[lane] = m_Still;
+        put(batch.linear1[lane], _mm_setzero_ps());
+        put(batch.angular1[lane], _mm_setzero_ps());
+    }
+    if (movesB) {
+        btSolverBody& b = bodies[c.m_solverBodyIdB];
+        batch.body2[lane] = &b.m_deltaLinearVelocity;
+        put(batch.linear2[lane],
+            _mm_mul_ps(_mm_mul_ps(n2, Load(b.m_invMass)), Load(b.m_linearFactor)));
+        put(batch.angular2[lane], _mm_mul_ps(Load(c.m_angularComponentB), Load(b.m_angularFactor)));
+    } else {
+        batch.body2[lane] = m_Still;
+        put(batch.linear2[lane], _mm_setzero_ps());
+        put(batch.angular2[lane], _mm_setzero_ps());
+    }
+    batch.rhs[lane] = c.m_rhs;
+    batch.cfm[lane] = c.m_cfm;
+    batch.diagInv[lane] = c.m_jacDiagABInv;
+    batch.diag[lane] = btScalar(1) / c.m_jacDiagABInv;
+    batch.applied[lane] = c.m_appliedImpulse;
+    if (friction) {
+        batch.lower[lane] = c.m_friction;
+        batch.normal[lane] = m_ContactImpulse[c.m_frictionIndex];
+    } else {
+        batch.lower[lane] = c.m_lowerLimit;
+        batch.normal[lane] = &m_Zero;
+        m_ContactImpulse[&c - &m_Contacts.pool[0]] = &batch.applied[lane];
+    }
+}
+
+// An empty lane changes nothing: no target, a unit diagonal, still bodies, and (for friction)
+// a contact impulse that is always zero.
+void RowBatches::Empty(Batch& batch, int lane) {
+    for (float(*v)[4] : {batch.normal1, batch.cross1, batch.normal2, batch.cross2, batch.linear1,
+                         batch.angular1, batch.linear2, batch.angular2}) {
+        _mm_store_ps(v[lane], _mm_setzero_ps());
+    }
+    batch.rhs[lane] = 0.0f;
+    batch.cfm[lane] = 0.0f;
+    batch.diagInv[lane] = 1.0f;
+    batch.diag[lane] = 1.0f;
+    batch.lower[lane] = 0.0f;
+    batch.applied[lane] = 0.0f;
+    batch.body1[lane] = m_Still;
+    batch.body2[lane] = m_Still;
+    batch.normal[lane] = &m_Zero;
 }
 
 // Greedy, in the rows' order: a row joins the oldest open batch made after every batch that
 // holds an earlier row of its moving bodies, or opens one. Every body then meets its rows in
 // their order, so the pass gives what the rows one by one give, to the bit (a row reads and
 // changes only its two bodies; still bodies never change): the contacts against still bodies
-// stay last for their bodies, and the friction rows come after their contacts. At most
-// kOpenBatches stay open; a new one closes the oldest, part full.
-void RowBatches::Colour(const btConstraintArray& pool, const btAlignedObjectArray<int>& order) {
-    m_Groups.clear();
-    m_LastBatch.assign(m_Moves.size(), -1);
-    int open[kOpenBatches];  // batches still taking rows, oldest first
-    int numOpen = 0;
+// stay last for their bodies, and the friction rows come after their contacts.
+void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
+                        const btAlignedObjectArray<int>& order, bool friction, Batches& out) {
+    out.count = 0;
+    out.pool = pool.size() > 0 ? &pool[0] : nullptr;
+    // Room for a batch a row, made before any lane is taken: the contact lanes' addresses are
+    // kept for the friction rows.
+    const std::size_t most = order.size();
+    if (out.batches.size() < most) {
+        out.batches.resize(most);
+        out.lanes.resize(most);
+        out.source.resize(most * 4);
+    }
+    // Still bodies share the last entry, which is reset after every row: they order nothing.
+    const int numBodies = static_cast<int>(m_Moves.size());
+    m_LastBatch.assign(numBodies + 1, -1);
+    int* last = m_LastBatch.data();
+    const char* moves = m_Moves.data();
+    unsigned char* lanes = out.lanes.data();
+    btSolverConstraint** source = out.source.data();
+    Batch* batches = out.batches.data();
+    int count = 0;
+    // Bit i: batch count - kWindow + i takes rows (the newest is the top bit).
+    std::uint64_t open = 0;
     for (int j = 0; j < order.size(); ++j) {
-        const btSolverConstraint& c = pool[order[j]];
-        const int a = m_Moves[c.m_solverBodyIdA] ? c.m_solverBodyIdA : -1;
-        const int b = m_Moves[c.m_solverBodyIdB] ? c.m_solverBodyIdB : -1;
-        const int after = std::max(a >= 0 ? m_LastBatch[a] : -1, b >= 0 ? m_LastBatch[b] : -1);
-        int k = 0;
-        while (k < numOpen && open[k] <= after) {
-            ++k;
+        btSolverConstraint& c = pool[order[j]];
+        const bool movesA = moves[c.m_solverBodyIdA], movesB = moves[c.m_solverBodyIdB];
+        const int a = movesA ? c.m_solverBodyIdA : numBodies;
+        const int b = movesB ? c.m_solverBodyIdB : numBodies;
+        const int since = std::max(last[a], last[b]) - (count - kWindow);  // bit of the batch after
+        std::uint64_t fits = open;
+        if (since >= kWindow - 1) {
+            fits = 0;
+        } else if (since >= 0) {
+            fits &= ~std::uint64_t(0) << (since + 1);
         }
-        if (k == numOpen) {
-            if (numOpen == kOpenBatches) {
-                std::copy(open + 1, open + numOpen, open);
-                --numOpen;
-            }
-            open[numOpen] = static_cast<int>(m_Groups.size() / 4);
-            k = numOpen++;
-            m_Groups.insert(m_Groups.end(), 4, -1);
+        int bit = kWindow - 1;
+        if (fits) {
+            bit = __builtin_ctzll(fits);
+        } else {
+            open = open >> 1 | std::uint64_t(1) << bit;
+            lanes[count++] = 0;
         }
-        const int batch = open[k];
-        int* lanes = &m_Groups[batch * 4];
-        int lane = 0;
-        while (lanes[lane] >= 0) {
-            ++lane;
-        }
-        lanes[lane] = order[j];
-        if (a >= 0) {
-            m_LastBatch[a] = batch;
-        }
-        if (b >= 0) {
-            m_LastBatch[b] = batch;
-        }
+        const int n = count - kWindow + bit;
+        const int lane = lanes[n]++;
+        source[n * 4 + lane] = &c;
+        Write(bodies, c, movesA, movesB, friction, batches[n], lane);
+        last[a] = n;
+        last[b] = n;
+        last[numBodies] = -1;
         if (lane == 3) {
-            std::copy(open + k + 1, open + numOpen, open + k);
-            --numOpen;
+            open &= ~(std::uint64_t(1) << bit);
         }
     }
-}
-
-void RowBatches::Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
-                      bool friction, std::vector<Batch>& out) {
-    out.resize(m_Groups.size() / 4);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        Batch& batch = out[n];
-        batch = Batch{};
-        const int quad = static_cast<int>(m_Applied.size());
-        Quad& applied = m_Applied.emplace_back();
-        for (int l = 0; l < 4; ++l) {
-            const int index = m_Groups[n * 4 + l];
-            m_Source.push_back(index >= 0 ? &pool[index] : nullptr);
-            m_PoolIndex.push_back(index);
-            applied.v[l] = 0.0f;
-            // An empty lane changes nothing: no target, a unit diagonal, still bodies, and (for
-            // friction) a contact impulse that is always zero.
-            batch.diagInv[l] = 1.0f;
-            batch.diag[l] = 1.0f;
-            batch.normalSlot[l] = 0;
-            batch.body1[l] = m_Still;
-            batch.body2[l] = m_Still;
-            if (index < 0) {
-                continue;
-            }
-            const btSolverConstraint& c = pool[index];
-            if (!friction) {
-                m_ContactSlot[index] = quad * 4 + l;
-            } else {
-                batch.normalSlot[l] = m_ContactSlot[c.m_frictionIndex];
-            }
-            applied.v[l] = c.m_appliedImpulse;
-            Store(batch.normal1[l], c.m_contactNormal1);
-            Store(batch.cross1[l], c.m_relpos1CrossNormal);
-            Store(batch.normal2[l], c.m_contactNormal2);
-            Store(batch.cross2[l], c.m_relpos2CrossNormal);
-            if (m_Moves[c.m_solverBodyIdA]) {
-                btSolverBody& a = bodies[c.m_solverBodyIdA];
-                batch.body1[l] = &a.m_deltaLinearVelocity;
-                Store(batch.linear1[l], c.m_contactNormal1 * a.m_invMass * a.m_linearFactor);
-                Store(batch.angular1[l], c.m_angularComponentA * a.m_angularFactor);
-            }
-            if (m_Moves[c.m_solverBodyIdB]) {
-                btSolverBody& b = bodies[c.m_solverBodyIdB];
-                batch.body2[l] = &b.m_deltaLinearVelocity;
-                Store(batch.linear2[l], c.m_contactNormal2 * b.m_invMass * b.m_linearFactor);
-                Store(batch.angular2[l], c.m_angularComponentB * b.m_angularFactor);
-            }
-            batch.rhs[l] = c.m_rhs;
-            batch.cfm[l] = c.m_cfm;
-            batch.diagInv[l] = c.m_jacDiagABInv;
-            batch.diag[l] = btScalar(1) / c.m_jacDiagABInv;
-            batch.lower[l] = friction ? c.m_friction : c.m_lowerLimit;
+    out.count = count;
+    for (int n = 0; n < out.count; ++n) {
+        for (int lane = out.lanes[n]; lane < 4; ++lane) {
+            out.source[n * 4 + lane] = nullptr;
+            Empty(out.batches[n], lane);
         }
     }
 }
@@ -215,14 +240,13 @@ btScalar RowBatches::Solve(btScalar relaxation) {
     // A row that blew up could have left something in the still body's vectors.
     m_Still[0].setZero();
     m_Still[1].setZero();
-    float* applied = m_Applied[0].v;
     const __m128 relax = _mm_set1_ps(relaxation);
     __m128 residual = _mm_setzero_ps();
-    float* impulses = applied + 4;
-    for (Batch& b : m_Contacts) {
+    for (int n = 0; n < m_Contacts.count; ++n) {
+        Batch& b = m_Contacts.batches[n];
         const __m128 velocity =
             RowVelocities(b.normal1, b.cross1, b.normal2, b.cross2, b.body1, b.body2);
-        const __m128 before = _mm_load_ps(impulses);
+        const __m128 before = _mm_load_ps(b.applied);
         const __m128 delta = _mm_mul_ps(
             relax,
             _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
@@ -231,21 +255,20 @@ btScalar RowBatches::Solve(btScalar relaxation) {
         const __m128 lower = _mm_load_ps(b.lower);
         // Contact rows are clamped below only: there the impulse becomes the limit.
         const __m128 below = _mm_cmplt_ps(sum, lower);
-        _mm_store_ps(impulses, Select(below, lower, sum));
+        _mm_store_ps(b.applied, Select(below, lower, sum));
         const __m128 change = Select(below, _mm_sub_ps(lower, before), delta);
         ResidualAndApply(b, change, residual);
-        impulses += 4;
     }
-    for (Batch& b : m_Frictions) {
+    for (int n = 0; n < m_Frictions.count; ++n) {
+        Batch& b = m_Frictions.batches[n];
         const __m128 velocity =
             RowVelocities(b.normal1, b.cross1, b.normal2, b.cross2, b.body1, b.body2);
         // Friction rows are limited by their contact's impulse, and rest while it is none.
-        const __m128 normal = _mm_set_ps(applied[b.normalSlot[3]], applied[b.normalSlot[2]],
-                                         applied[b.normalSlot[1]], applied[b.normalSlot[0]]);
+        const __m128 normal = _mm_set_ps(*b.normal[3], *b.normal[2], *b.normal[1], *b.normal[0]);
         const __m128 pressed = _mm_cmpgt_ps(normal, _mm_setzero_ps());
         const __m128 upper = _mm_mul_ps(_mm_load_ps(b.lower), normal);
         const __m128 lower = _mm_xor_ps(upper, _mm_set1_ps(-0.0f));
-        const __m128 before = _mm_load_ps(impulses);
+        const __m128 before = _mm_load_ps(b.applied);
         const __m128 delta =
             _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
                        _mm_mul_ps(velocity, _mm_load_ps(b.diagInv)));
@@ -255,29 +278,32 @@ btScalar RowBatches::Solve(btScalar relaxation) {
         const __m128 clamped = Select(below, lower, upper);
         const __m128 limited = _mm_or_ps(below, above);
         const __m128 impulse = Select(limited, clamped, sum);
-        _mm_store_ps(impulses, Select(pressed, impulse, before));
+        _mm_store_ps(b.applied, Select(pressed, impulse, before));
         const __m128 change =
             _mm_and_ps(pressed, Select(limited, _mm_sub_ps(clamped, before), delta));
         ResidualAndApply(b, change, residual);
-        impulses += 4;
     }
     const __m128 pairs = _mm_max_ps(residual, _mm_movehl_ps(residual, residual));
     return _mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
 }
 
 void RowBatches::Finish() {
-    const float* applied = m_Applied[0].v;
-    for (std::size_t k = 0; k < m_Source.size(); ++k) {
-        if (m_Source[k]) {
-            m_Source[k]->m_appliedImpulse = applied[k];
+    for (Batches* kind : {&m_Contacts, &m_Frictions}) {
+        for (int k = 0; k < kind->count * 4; ++k) {
+            if (btSolverConstraint* c = kind->source[k]) {
+                c->m_appliedImpulse = kind->batches[k / 4].applied[k % 4];
+            }
         }
     }
     m_Active = false;
 }
 
-std::vector<int> RowBatches::Order(const std::vector<Batch>& batches, int firstQuad) const {
-    return std::vector<int>(m_PoolIndex.begin() + firstQuad * 4,
-                            m_PoolIndex.begin() + (firstQuad + batches.size()) * 4);
+std::vector<int> RowBatches::Batches::Order() const {
+    std::vector<int> rows;
+    for (int k = 0; k < count * 4; ++k) {
+        rows.push_back(source[k] ? static_cast<int>(source[k] - pool) : -1);
+    }
+    return rows;
 }
 
 }  // namespace engine::physics_detail

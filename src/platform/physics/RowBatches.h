@@ -29,10 +29,8 @@ public:
 
     // For tests: the rows of the contact and the friction batches in the order they are
     // solved, four a batch, as indices into their pool (-1: an empty lane).
-    std::vector<int> ContactOrder() const { return Order(m_Contacts, 1); }
-    std::vector<int> FrictionOrder() const {
-        return Order(m_Frictions, 1 + static_cast<int>(m_Contacts.size()));
-    }
+    std::vector<int> ContactOrder() const { return m_Contacts.Order(); }
+    std::vector<int> FrictionOrder() const { return m_Frictions.Order(); }
 
 private:
     // Four rows side by side. Body-facing terms are a vector per row (fourth float zero), the
@@ -42,31 +40,34 @@ private:
         float linear1[4][4], angular1[4][4], linear2[4][4], angular2[4][4];  // impulse response
         float rhs[4], cfm[4], diagInv[4], diag[4];  // Bullet's m_jacDiagABInv and its inverse
         float lower[4];       // contact rows: the lower limit; friction rows: the friction
-        int normalSlot[4];    // friction rows: where their contact row's impulse is kept
+        float applied[4];     // the impulse so far
         btVector3* body1[4];  // delta linear velocity, then angular (or the still body)
         btVector3* body2[4];
+        const float* normal[4];  // friction rows: their contact row's impulse
     };
-    struct alignas(16) Quad {
-        float v[4];
+    // The batches of one pool. The arrays only grow, so that a solve writes each batch once.
+    struct Batches {
+        std::vector<Batch> batches;
+        std::vector<btSolverConstraint*> source;  // per lane: the Bullet row, or null
+        std::vector<unsigned char> lanes;         // per batch: lanes taken
+        int count = 0;
+        btSolverConstraint* pool = nullptr;
+        std::vector<int> Order() const;
     };
 
-    void Colour(const btConstraintArray& pool, const btAlignedObjectArray<int>& order);
-    void Fill(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool, bool friction,
-              std::vector<Batch>& out);
-    std::vector<int> Order(const std::vector<Batch>& batches, int firstQuad) const;
+    void Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
+                const btAlignedObjectArray<int>& order, bool friction, Batches& out);
+    void Write(btAlignedObjectArray<btSolverBody>& bodies, btSolverConstraint& c, bool movesA,
+               bool movesB, bool friction, Batch& batch, int lane);
+    void Empty(Batch& batch, int lane);
 
     bool m_Active = false;
-    std::vector<Batch> m_Contacts, m_Frictions;
-    // The rows' impulses, a lane each: nothing (always zero), the contact batches, then the
-    // friction batches.
-    std::vector<Quad> m_Applied;
-    std::vector<btSolverConstraint*> m_Source;  // per lane: the Bullet row, or null
-    std::vector<int> m_PoolIndex;               // per lane: its index in its pool, or -1
-    std::vector<int> m_ContactSlot;             // per contact pool row: its lane
-    std::vector<int> m_LastBatch;               // per body: the last batch with a row of it
-    std::vector<char> m_Moves;                  // per body: takes impulses
-    std::vector<int> m_Groups;         // Colour's output: four pool rows a batch, -1 unused
+    Batches m_Contacts, m_Frictions;
+    std::vector<const float*> m_ContactImpulse;  // per contact pool row: its lane's impulse
+    std::vector<int> m_LastBatch;                // per body: the last batch with a row of it
+    std::vector<char> m_Moves;                   // per body: takes impulses
     alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
+    float m_Zero = 0.0f;               // an empty friction lane's contact impulse
 };
 
 }  // namespace engine::physics_detail
