@@ -306,5 +306,6 @@ std::vector<int> RowBatches::Batches::Order() const {
     return rows;
 }
 
-}  // namespace engine::physics_detail
 #endif
+
+}  // namespace engine::physics_detail
