@@ -137,8 +137,8 @@ struct WorldImpl;
 //    none, stacks drift 10.5 mm, sink 2.7, asleep after 0.42 s), the hour's summary the same.
 //    Batches 98 % full. Heavy field (~140 coins, 120 s): 38.4 G instructions against 41.5
 //    (the passes 6.3 G plus 2.6 G to group the rows, against 12.0); wall time, one core,
-//    interleaved on a loaded machine: 0.91 of main's (23 runs, 5.1-11.6 s), the hour 93.0 s
-//    against 101.5 (4 pairs, 0.84-1.12 a pair). Rows against still bodies in batches of their
+//    interleaved on a loaded machine: 0.91 of main's (23 runs, 5.1-11.6 s), the hour 94.8 s
+//    against 103.2 (6 pairs, 0.80-1.12 a pair). Rows against still bodies in batches of their
 //    own (no still side to multiply) cut the passes by 6 %, but grouping grew as much: dropped.
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
 //    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
