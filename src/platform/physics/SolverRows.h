@@ -5,6 +5,8 @@
 // these are the same rows with four lanes at once. Physics sources only.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include "platform/physics/ContactRows.h"
+
 namespace engine::physics_detail {
 
 // Contact normal rows take this many times the impulse that would meet their target before
@@ -36,6 +38,10 @@ public:
                         btDispatcher* dispatcher) override;
 
 protected:
+    // Bullet's contact rows, built by our own code (ContactRows.cpp) for the cases the game
+    // makes, by Bullet's for the rest.
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                         const btContactSolverInfo& info) override;
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
@@ -48,7 +54,11 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
+    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void AddRowBodies();
+
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
+    ContactRowBodies m_RowBodies;                             // per solver body, for one solve
 };
 
 }  // namespace engine::physics_detail

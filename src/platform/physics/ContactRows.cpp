@@ -1,0 +1,397 @@
+// The contact rows of one solve: Bullet's convertContact, setupContactConstraint and
+// setupFrictionConstraint for the cases the game makes (one velocity-dependent friction
+// direction, no rolling or anisotropic friction, no per-point softness or friction anchors),
+// with the same float operations in the same order, so the rows are Bullet's to the bit.
+// What Bullet does once per point and row again (the solver bodies' inertia, summed
+// velocities, the points' lever arms) is done once here, four lanes at a time where the
+// machine has them. Any other manifold goes to Bullet's own convertContact, in place, so the
+// rows keep their order.
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "platform/physics/SolverRows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::physics_detail {
+namespace {
+
+#if defined(__SSE2__)
+// A vector in the first three lanes. Products and sums are lane-wise, so each lane computes
+// exactly what Bullet's scalar code computes for that coordinate; a dot product adds x, y
+// and z in Bullet's order.
+struct V {
+    __m128 m;
+};
+
+inline V Load(const btVector3& v) {
+    return {_mm_loadu_ps(v.m_floats)};
+}
+inline void Store(btVector3& to, V v) {
+    // The fourth float as Bullet's constructors leave it.
+    _mm_storeu_ps(to.m_floats, _mm_and_ps(v.m, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))));
+}
+inline V Zero() {
+    return {_mm_setzero_ps()};
+}
+inline V Add(V a, V b) {
+    return {_mm_add_ps(a.m, b.m)};
+}
+inline V Sub(V a, V b) {
+    return {_mm_sub_ps(a.m, b.m)};
+}
+inline V Mul(V a, V b) {
+    return {_mm_mul_ps(a.m, b.m)};
+}
+inline V Scale(V a, btScalar s) {
+    return {_mm_mul_ps(a.m, _mm_set1_ps(s))};
+}
+inline V Neg(V a) {
+    return {_mm_xor_ps(a.m, _mm_set1_ps(-0.0f))};
+}
+inline btScalar Dot(V a, V b) {
+    const __m128 p = _mm_mul_ps(a.m, b.m);
+    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
+}
+inline V Cross(V a, V b) {
+    const __m128 aYzx = _mm_shuffle_ps(a.m, a.m, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bZxy = _mm_shuffle_ps(b.m, b.m, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 aZxy = _mm_shuffle_ps(a.m, a.m, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b.m, b.m, _MM_SHUFFLE(3, 0, 2, 1));
+    return {_mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx))};
+}
+// The body's world inverse inertia times v: row i's dot product with v, lane i.
+inline V Inertia(const ContactRowBody& b, V v) {
+    const __m128 x = _mm_shuffle_ps(v.m, v.m, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(v.m, v.m, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v.m, v.m, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 xy = _mm_add_ps(_mm_mul_ps(Load(b.inertiaColumn[0]).m, x),
+                                 _mm_mul_ps(Load(b.inertiaColumn[1]).m, y));
+    return {_mm_add_ps(xy, _mm_mul_ps(Load(b.inertiaColumn[2]).m, z))};
+}
+#else
+// The plain build: Bullet's own vector operations.
+struct V {
+    btVector3 m;
+};
+
+inline V Load(const btVector3& v) {
+    return {v};
+}
+inline void Store(btVector3& to, V v) {
+    to = v.m;
+}
+inline V Zero() {
+    return {btVector3(0, 0, 0)};
+}
+inline V Add(V a, V b) {
+    return {a.m + b.m};
+}
+inline V Sub(V a, V b) {
+    return {a.m - b.m};
+}
+inline V Mul(V a, V b) {
+    return {a.m * b.m};
+}
+inline V Scale(V a, btScalar s) {
+    return {a.m * s};
+}
+inline V Neg(V a) {
+    return {-a.m};
+}
+inline btScalar Dot(V a, V b) {
+    return a.m.dot(b.m);
+}
+inline V Cross(V a, V b) {
+    return {a.m.cross(b.m)};
+}
+inline V Inertia(const ContactRowBody& b, V v) {
+    return {b.inertiaColumn[0] * v.m.x() + b.inertiaColumn[1] * v.m.y() +
+            b.inertiaColumn[2] * v.m.z()};
+}
+#endif
+
+// Solver modes whose friction rows this code does not build.
+constexpr int kOtherFrictionModes = SOLVER_USE_2_FRICTION_DIRECTIONS |
+                                    SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                                    SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+// Point flags that change Bullet's rows (per-point softness, friction anchors).
+constexpr int kOtherPointFlags = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP |
+                                 BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING |
+                                 BT_CONTACT_FLAG_FRICTION_ANCHOR;
+
+// Whether every row of the manifold is one this code builds.
+bool Plain(const btPersistentManifold& m) {
+    constexpr int anisotropic = btCollisionObject::CF_ANISOTROPIC_FRICTION |
+                                btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
+    if (m.getBody0()->hasAnisotropicFriction(anisotropic) ||
+        m.getBody1()->hasAnisotropicFriction(anisotropic)) {
+        return false;
+    }
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& cp = m.getContactPoint(j);
+        if (cp.getDistance() <= m.getContactProcessingThreshold() &&
+            ((cp.m_contactPointFlags & kOtherPointFlags) || cp.m_combinedRollingFriction > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds the change of velocity of a warm-started impulse to a body, as
+// btSolverBody::internalApplyImpulse.
+inline void Apply(btSolverBody& body, V linear, V angular, btScalar impulse) {
+    Store(body.m_deltaLinearVelocity, Add(Load(body.m_deltaLinearVelocity),
+                                          Mul(Scale(linear, impulse), Load(body.m_linearFactor))));
+    Store(body.m_deltaAngularVelocity,
+          Add(Load(body.m_deltaAngularVelocity),
+              Mul(angular, Scale(Load(body.m_angularFactor), impulse))));
+}
+
+// One friction row, as Bullet's setupFrictionConstraint with no target speed, no softness and
+// no anchor.
+void FrictionRow(btSolverConstraint& f, V axis, const ContactRowBody& a, const ContactRowBody& b,
+                 V r1, V r2, btScalar relaxation) {
+    V normal1 = Zero(), cross1 = Zero(), angular1 = Zero();
+    V normal2 = Zero(), cross2 = Zero(), angular2 = Zero();
+    btScalar denom0 = 0, denom1 = 0;
+    if (a.moves) {
+        normal1 = axis;
+        cross1 = Cross(r1, normal1);
+        angular1 = Mul(Inertia(a, cross1), Load(a.angularFactor));
+        denom0 = a.invMass + Dot(axis, Cross(angular1, r1));
+    }
+    if (b.moves) {
+        normal2 = Neg(axis);
+        cross2 = Cross(r2, normal2);
+        angular2 = Mul(Inertia(b, cross2), Load(b.angularFactor));
+        denom1 = b.invMass + Dot(axis, Cross(Neg(angular2), r2));
+    }
+    Store(f.m_contactNormal1, normal1);
+    Store(f.m_relpos1CrossNormal, cross1);
+    Store(f.m_angularComponentA, angular1);
+    Store(f.m_contactNormal2, normal2);
+    Store(f.m_relpos2CrossNormal, cross2);
+    Store(f.m_angularComponentB, angular2);
+    const btScalar jac = relaxation / (denom0 + denom1);
+    f.m_jacDiagABInv = jac;
+    // A fixed body's velocities are zero here, as Bullet's stand-ins are.
+    const btScalar vel1 =
+        Dot(normal1, Load(a.linearWithForce)) + Dot(cross1, Load(a.angularVelocity));
+    const btScalar vel2 =
+        Dot(normal2, Load(b.linearWithForce)) + Dot(cross2, Load(b.angularVelocity));
+    const btScalar velocityError = btScalar(0) - (vel1 + vel2);
+    f.m_rhs = btScalar(0) + velocityError * jac;
+    f.m_rhsPenetration = 0;
+    f.m_cfm = 0;
+    f.m_lowerLimit = -f.m_friction;
+    f.m_upperLimit = f.m_friction;
+}
+
+}  // namespace
+
+void FastRowSolver::AddRowBodies() {
+    for (int i = m_RowBodies.size(); i < m_tmpSolverBodyPool.size(); ++i) {
+        const btSolverBody& s = m_tmpSolverBodyPool[i];
+        ContactRowBody& r = m_RowBodies.expandNonInitializing();
+        const btRigidBody* body = s.m_originalBody;
+        r.moves = body != nullptr;
+        if (body) {
+            const btMatrix3x3& inertia = body->getInvInertiaTensorWorld();
+            for (int k = 0; k < 3; ++k) {
+                r.inertiaColumn[k] = inertia.getColumn(k);
+            }
+            r.angularFactor = body->getAngularFactor();
+            r.invMass = body->getInvMass();
+        } else {
+            for (btVector3& c : r.inertiaColumn) {
+                c.setZero();
+            }
+            r.angularFactor.setZero();
+            r.invMass = 0;
+        }
+        r.linearVelocity = s.m_linearVelocity;
+        r.angularVelocity = s.m_angularVelocity;
+        r.linearWithForce = s.m_linearVelocity + s.m_externalForceImpulse;
+        r.angularWithTorque = s.m_angularVelocity + s.m_externalTorqueImpulse;
+    }
+}
+
+void FastRowSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                    const btContactSolverInfo& info) {
+    if (info.m_solverMode & kOtherFrictionModes) {
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, numManifolds, info);
+        return;
+    }
+    m_RowBodies.resizeNoInitialize(0);
+    for (int i = 0; i < numManifolds; ++i) {
+        if (Plain(*manifolds[i])) {
+            ConvertManifold(*manifolds[i], info);
+        } else {
+            convertContact(manifolds[i], info);
+        }
+    }
+}
+
+void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
+                                    const btContactSolverInfo& info) {
+    btCollisionObject* obj0 = const_cast<btCollisionObject*>(manifold.getBody0());
+    btCollisionObject* obj1 = const_cast<btCollisionObject*>(manifold.getBody1());
+    const int idA = getOrInitSolverBody(*obj0, info.m_timeStep);
+    const int idB = getOrInitSolverBody(*obj1, info.m_timeStep);
+    AddRowBodies();
+    btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+    btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+    // Two bodies that take no impulse make no rows.
+    if (bodyA.m_invMass.fuzzyZero() && bodyB.m_invMass.fuzzyZero()) {
+        return;
+    }
+    const ContactRowBody& a = m_RowBodies[idA];
+    const ContactRowBody& b = m_RowBodies[idB];
+    const btScalar relaxation = info.m_sor;
+    const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
+    btScalar cfm = info.m_globalCfm;
+    cfm *= invTimeStep;
+    const btScalar erp = info.m_erp2;
+    const bool warmStart = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+    const V originA = Load(obj0->getWorldTransform().getOrigin());
+    const V originB = Load(obj1->getWorldTransform().getOrigin());
+    const btScalar threshold = manifold.getContactProcessingThreshold();
+
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        btManifoldPoint& cp = manifold.getContactPoint(j);
+        if (!(cp.getDistance() <= threshold)) {
+            continue;
+        }
+        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        c.m_solverBodyIdA = idA;
+        c.m_solverBodyIdB = idB;
+        c.m_originalContactPoint = &cp;
+
+        const V n = Load(cp.m_normalWorldOnB);
+        const V r1 = Sub(Load(cp.getPositionWorldOnA()), originA);
+        const V r2 = Sub(Load(cp.getPositionWorldOnB()), originB);
+        // The bodies' velocities at the point with the step's external impulses (the friction
+        // direction's), and without (restitution's).
+        V push1 = Zero(), push2 = Zero(), vel1 = Zero(), vel2 = Zero();
+        if (a.moves) {
+            push1 = Add(Load(a.linearWithForce), Cross(Load(a.angularWithTorque), r1));
+            vel1 = Add(Load(a.linearVelocity), Cross(Load(a.angularVelocity), r1));
+        }
+        if (b.moves) {
+            push2 = Add(Load(b.linearWithForce), Cross(Load(b.angularWithTorque), r2));
+            vel2 = Add(Load(b.linearVelocity), Cross(Load(b.angularVelocity), r2));
+        }
+        const V relative = Sub(push1, push2);
+        const btScalar relativeAlong = Dot(n, relative);
+
+        // The normal row.
+        const V torque0 = Cross(r1, n);
+        const V torque1 = Cross(r2, n);
+        V angularA = Zero(), angularB = Zero();
+        btScalar denom0 = 0, denom1 = 0;
+        if (a.moves) {
+            angularA = Mul(Inertia(a, torque0), Load(a.angularFactor));
+        }
+        if (b.moves) {
+            angularB = Mul(Inertia(b, Neg(torque1)), Load(b.angularFactor));
+        }
+        if (a.moves) {
+            denom0 = a.invMass + Dot(n, Cross(angularA, r1));
+        }
+        if (b.moves) {
+            denom1 = b.invMass + Dot(n, Cross(Neg(angularB), r2));
+        }
+        const btScalar jac = relaxation / (denom0 + denom1 + cfm);
+        c.m_jacDiagABInv = jac;
+        const V normal1 = a.moves ? n : Zero();
+        const V cross1 = a.moves ? torque0 : Zero();
+        const V normal2 = b.moves ? Neg(n) : Zero();
+        const V cross2 = b.moves ? Neg(torque1) : Zero();
+        Store(c.m_angularComponentA, angularA);
+        Store(c.m_angularComponentB, angularB);
+        Store(c.m_contactNormal1, normal1);
+        Store(c.m_relpos1CrossNormal, cross1);
+        Store(c.m_contactNormal2, normal2);
+        Store(c.m_relpos2CrossNormal, cross2);
+
+        const btScalar penetration = cp.getDistance() + info.m_linearSlop;
+        const btScalar approach = Dot(n, Sub(vel1, vel2));
+        c.m_friction = cp.m_combinedFriction;
+        btScalar restitution = btFabs(approach) < info.m_restitutionVelocityThreshold
+                                   ? btScalar(0)
+                                   : cp.m_combinedRestitution * -approach;
+        if (restitution <= btScalar(0)) {
+            restitution = 0;
+        }
+
+        if (warmStart) {
+            const btScalar impulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+            c.m_appliedImpulse = impulse;
+            if (a.moves) {
+                Apply(bodyA, Mul(normal1, Load(bodyA.m_invMass)), angularA, impulse);
+            }
+            if (b.moves) {
+                Apply(bodyB, Mul(Neg(normal2), Load(bodyB.m_invMass)), Neg(angularB), -impulse);
+            }
+        } else {
+            c.m_appliedImpulse = 0;
+        }
+        c.m_appliedPushImpulse = 0;
+
+        const btScalar along1 =
+            Dot(normal1, Load(a.linearWithForce)) + Dot(cross1, Load(a.angularWithTorque));
+        const btScalar along2 =
+            Dot(normal2, Load(b.linearWithForce)) + Dot(cross2, Load(b.angularWithTorque));
+        const btScalar relVel = along1 + along2;
+        btScalar positionalError = 0;
+        btScalar velocityError = restitution - relVel;
+        if (penetration > 0) {
+            velocityError -= penetration * invTimeStep;
+        } else {
+            positionalError = -penetration * erp * invTimeStep;
+        }
+        const btScalar penetrationImpulse = positionalError * jac;
+        const btScalar velocityImpulse = velocityError * jac;
+        if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold) {
+            c.m_rhs = penetrationImpulse + velocityImpulse;
+            c.m_rhsPenetration = 0;
+        } else {
+            c.m_rhs = velocityImpulse;
+            c.m_rhsPenetration = penetrationImpulse;
+        }
+        c.m_cfm = cfm * jac;
+        c.m_lowerLimit = 0;
+        c.m_upperLimit = 1e10f;
+
+        // Its friction row: along the sliding velocity, or any direction across the normal
+        // when there is none.
+        c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+        V lateral = Sub(relative, Scale(n, relativeAlong));
+        Store(cp.m_lateralFrictionDir1, lateral);
+        const btScalar lateralSquared = Dot(lateral, lateral);
+        if (lateralSquared > SIMD_EPSILON) {
+            lateral = Scale(lateral, 1.f / btSqrt(lateralSquared));
+            Store(cp.m_lateralFrictionDir1, lateral);
+        } else {
+            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+            lateral = Load(cp.m_lateralFrictionDir1);
+        }
+        btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+        f.m_frictionIndex = frictionIndex;
+        f.m_solverBodyIdA = idA;
+        f.m_solverBodyIdB = idB;
+        f.m_friction = cp.m_combinedFriction;
+        f.m_originalContactPoint = nullptr;
+        f.m_appliedImpulse = 0;
+        f.m_appliedPushImpulse = 0;
+        FrictionRow(f, lateral, a, b, r1, r2, relaxation);
+    }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,25 @@
+#pragma once
+// What the solver's own contact setup (ContactRows.cpp) keeps of each solver body while it
+// builds the rows of one solve. Physics sources only.
+#include <LinearMath/btAlignedObjectArray.h>
+#include <LinearMath/btVector3.h>
+
+namespace engine::physics_detail {
+
+// One solver body as the contact rows read it: the columns of its world inverse inertia (a
+// matrix times a vector is then three lane-wise products, summed in Bullet's order), and the
+// sums Bullet forms for every point again.
+struct ContactRowBody {
+    btVector3 inertiaColumn[3];
+    btVector3 angularFactor;
+    btVector3 linearVelocity;
+    btVector3 angularVelocity;
+    btVector3 linearWithForce;    // velocity plus the step's external force impulse
+    btVector3 angularWithTorque;  // angular velocity plus the external torque impulse
+    btScalar invMass = 0;
+    bool moves = false;  // has an original body (not the shared fixed body)
+};
+
+using ContactRowBodies = btAlignedObjectArray<ContactRowBody>;
+
+}  // namespace engine::physics_detail
