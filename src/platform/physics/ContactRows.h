@@ -22,4 +22,14 @@ struct ContactRowBody {
 
 using ContactRowBodies = btAlignedObjectArray<ContactRowBody>;
 
+// A contact row the split-impulse passes solve (one with a penetration target), and whether
+// rows without one follow it before the next such row: Bullet counts those with a zero
+// residual, which clears a residual that is not a number.
+struct SplitRow {
+    int row = 0;
+    bool zeroAfter = false;
+};
+
+using SplitRows = btAlignedObjectArray<SplitRow>;
+
 }  // namespace engine::physics_detail

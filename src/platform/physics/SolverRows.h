@@ -42,6 +42,12 @@ protected:
     // makes, by Bullet's for the rest.
     void convertContacts(btPersistentManifold** manifolds, int numManifolds,
                          const btContactSolverInfo& info) override;
+    // Bullet's split-impulse passes over only the rows that have a penetration to push out
+    // (SplitRows.cpp): the same result to the bit.
+    void solveGroupCacheFriendlySplitImpulseIterations(
+        btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
@@ -59,6 +65,7 @@ private:
 
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
     ContactRowBodies m_RowBodies;                             // per solver body, for one solve
+    SplitRows m_SplitRows;  // the rows the push passes solve, for one solve
 };
 
 }  // namespace engine::physics_detail

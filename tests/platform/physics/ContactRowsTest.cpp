@@ -74,6 +74,32 @@ struct Probe : public FastRowSolver {
         }
         return r;
     }
+
+    // The contact rows of the last Run, pushed apart by the split-impulse passes: the rows'
+    // push impulses and the bodies' push and turn velocities.
+    std::vector<btVector3> Push(bool ours, const btContactSolverInfo& info) {
+        const int rows = m_tmpSolverContactConstraintPool.size();
+        m_orderTmpConstraintPool.resizeNoInitialize(rows);
+        for (int i = 0; i < rows; ++i) {
+            m_orderTmpConstraintPool[i] = i;
+        }
+        if (ours) {
+            FastRowSolver::solveGroupCacheFriendlySplitImpulseIterations(nullptr, 0, nullptr, 0,
+                                                                         nullptr, 0, info, nullptr);
+        } else {
+            btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+                nullptr, 0, nullptr, 0, nullptr, 0, info, nullptr);
+        }
+        std::vector<btVector3> out;
+        for (int i = 0; i < rows; ++i) {
+            out.emplace_back(m_tmpSolverContactConstraintPool[i].m_appliedPushImpulse, 0, 0);
+        }
+        for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+            out.push_back(m_tmpSolverBodyPool[i].m_pushVelocity);
+            out.push_back(m_tmpSolverBodyPool[i].m_turnVelocity);
+        }
+        return out;
+    }
 };
 
 uint32_t Bits(float f) {
@@ -265,4 +291,26 @@ TEST(ContactRows, LeaveOtherManifoldsToBulletInPlace) {
     ExpectSameRows(bullet.frictions, ours.frictions);
     ExpectSameRows(bullet.rolling, ours.rolling);
     EXPECT_EQ(ours.rolling.size(), 3u);
+}
+
+TEST(ContactRows, PushPassesMatchBullets) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        Field field(rng);
+        Probe probe;
+        btContactSolverInfo info;
+        info.m_timeStep = 0.01f;
+        info.m_numIterations = 8;
+        probe.Run(false, field.island, field.order, info);
+        const std::vector<btVector3> bullet = probe.Push(false, info);
+        probe.Run(false, field.island, field.order, info);
+        const std::vector<btVector3> ours = probe.Push(true, info);
+        ASSERT_EQ(bullet.size(), ours.size());
+        int pushed = 0;
+        for (size_t i = 0; i < bullet.size(); ++i) {
+            ExpectSame(bullet[i], ours[i], "push impulse or velocity", i);
+            pushed += bullet[i].x() != 0;
+        }
+        EXPECT_GT(pushed, 10);
+    }
 }
