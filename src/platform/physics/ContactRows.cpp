@@ -74,18 +74,19 @@ inline void Apply(btSolverBody& body, V linear, V angular, btScalar impulse) {
 
 // One friction row, as Bullet's setupFrictionConstraint with no target speed, no softness and
 // no anchor.
+template <bool kA, bool kB>
 void FrictionRow(btSolverConstraint& f, V axis, const ContactRowBody& a, const ContactRowBody& b,
                  V r1, V r2, btScalar relaxation) {
     V normal1 = Zero(), cross1 = Zero(), angular1 = Zero();
     V normal2 = Zero(), cross2 = Zero(), angular2 = Zero();
     btScalar denom0 = 0, denom1 = 0;
-    if (a.moves) {
+    if constexpr (kA) {
         normal1 = axis;
         cross1 = Cross(r1, normal1);
         angular1 = Mul(Inertia(a, cross1), Load(a.angularFactor));
         denom0 = a.invMass + Dot(axis, Cross(angular1, r1));
     }
-    if (b.moves) {
+    if constexpr (kB) {
         normal2 = Neg(axis);
         cross2 = Cross(r2, normal2);
         angular2 = Mul(Inertia(b, cross2), Load(b.angularFactor));
@@ -110,6 +111,164 @@ void FrictionRow(btSolverConstraint& f, V axis, const ContactRowBody& a, const C
     f.m_cfm = 0;
     f.m_lowerLimit = -f.m_friction;
     f.m_upperLimit = f.m_friction;
+}
+
+// What the rows of one manifold share.
+struct ManifoldJob {
+    btPersistentManifold& manifold;
+    const btContactSolverInfo& info;
+    btConstraintArray& contacts;
+    btConstraintArray& frictions;
+    btSolverBody& bodyA;
+    btSolverBody& bodyB;
+    const ContactRowBody& a;
+    const ContactRowBody& b;
+    int idA;
+    int idB;
+    btScalar relaxation;
+    btScalar invTimeStep;
+    btScalar cfm;
+    btScalar erp;
+    bool warmStart;
+    V originA;
+    V originB;
+    btScalar threshold;
+};
+
+// The rows of one manifold's points, for bodies that move (kA, kB) or the fixed body.
+template <bool kA, bool kB>
+void PointRows(const ManifoldJob& job) {
+    for (int j = 0; j < job.manifold.getNumContacts(); ++j) {
+        btManifoldPoint& cp = job.manifold.getContactPoint(j);
+        if (!(cp.getDistance() <= job.threshold)) {
+            continue;
+        }
+        const int frictionIndex = job.contacts.size();
+        btSolverConstraint& c = job.contacts.expandNonInitializing();
+        c.m_solverBodyIdA = job.idA;
+        c.m_solverBodyIdB = job.idB;
+        c.m_originalContactPoint = &cp;
+
+        const V n = Load(cp.m_normalWorldOnB);
+        const V r1 = Sub(Load(cp.getPositionWorldOnA()), job.originA);
+        const V r2 = Sub(Load(cp.getPositionWorldOnB()), job.originB);
+        // The bodies' velocities at the point with the step's external impulses (the friction
+        // direction's), and without (restitution's).
+        V push1 = Zero(), push2 = Zero(), vel1 = Zero(), vel2 = Zero();
+        if constexpr (kA) {
+            push1 = Add(Load(job.a.linearWithForce), Cross(Load(job.a.angularWithTorque), r1));
+            vel1 = Add(Load(job.a.linearVelocity), Cross(Load(job.a.angularVelocity), r1));
+        }
+        if constexpr (kB) {
+            push2 = Add(Load(job.b.linearWithForce), Cross(Load(job.b.angularWithTorque), r2));
+            vel2 = Add(Load(job.b.linearVelocity), Cross(Load(job.b.angularVelocity), r2));
+        }
+        const V relative = Sub(push1, push2);
+        const btScalar relativeAlong = Dot(n, relative);
+
+        // The normal row.
+        const V torque0 = Cross(r1, n);
+        const V torque1 = Cross(r2, n);
+        V angularA = Zero(), angularB = Zero();
+        btScalar denom0 = 0, denom1 = 0;
+        if constexpr (kA) {
+            angularA = Mul(Inertia(job.a, torque0), Load(job.a.angularFactor));
+        }
+        if constexpr (kB) {
+            angularB = Mul(Inertia(job.b, Neg(torque1)), Load(job.b.angularFactor));
+        }
+        if constexpr (kA) {
+            denom0 = job.a.invMass + Dot(n, Cross(angularA, r1));
+        }
+        if constexpr (kB) {
+            denom1 = job.b.invMass + Dot(n, Cross(Neg(angularB), r2));
+        }
+        const btScalar jac = job.relaxation / (denom0 + denom1 + job.cfm);
+        c.m_jacDiagABInv = jac;
+        const V normal1 = kA ? n : Zero();
+        const V cross1 = kA ? torque0 : Zero();
+        const V normal2 = kB ? Neg(n) : Zero();
+        const V cross2 = kB ? Neg(torque1) : Zero();
+        Store(c.m_angularComponentA, angularA);
+        Store(c.m_angularComponentB, angularB);
+        Store(c.m_contactNormal1, normal1);
+        Store(c.m_relpos1CrossNormal, cross1);
+        Store(c.m_contactNormal2, normal2);
+        Store(c.m_relpos2CrossNormal, cross2);
+
+        const btScalar penetration = cp.getDistance() + job.info.m_linearSlop;
+        const btScalar approach = Dot(n, Sub(vel1, vel2));
+        c.m_friction = cp.m_combinedFriction;
+        btScalar restitution = btFabs(approach) < job.info.m_restitutionVelocityThreshold
+                                   ? btScalar(0)
+                                   : cp.m_combinedRestitution * -approach;
+        if (restitution <= btScalar(0)) {
+            restitution = 0;
+        }
+
+        if (job.warmStart) {
+            const btScalar impulse = cp.m_appliedImpulse * job.info.m_warmstartingFactor;
+            c.m_appliedImpulse = impulse;
+            if constexpr (kA) {
+                Apply(job.bodyA, Mul(normal1, Load(job.bodyA.m_invMass)), angularA, impulse);
+            }
+            if constexpr (kB) {
+                Apply(job.bodyB, Mul(Neg(normal2), Load(job.bodyB.m_invMass)), Neg(angularB),
+                      -impulse);
+            }
+        } else {
+            c.m_appliedImpulse = 0;
+        }
+        c.m_appliedPushImpulse = 0;
+
+        const btScalar along1 =
+            Dot(normal1, Load(job.a.linearWithForce)) + Dot(cross1, Load(job.a.angularWithTorque));
+        const btScalar along2 =
+            Dot(normal2, Load(job.b.linearWithForce)) + Dot(cross2, Load(job.b.angularWithTorque));
+        const btScalar relVel = along1 + along2;
+        btScalar positionalError = 0;
+        btScalar velocityError = restitution - relVel;
+        if (penetration > 0) {
+            velocityError -= penetration * job.invTimeStep;
+        } else {
+            positionalError = -penetration * job.erp * job.invTimeStep;
+        }
+        const btScalar penetrationImpulse = positionalError * jac;
+        const btScalar velocityImpulse = velocityError * jac;
+        if (!job.info.m_splitImpulse || penetration > job.info.m_splitImpulsePenetrationThreshold) {
+            c.m_rhs = penetrationImpulse + velocityImpulse;
+            c.m_rhsPenetration = 0;
+        } else {
+            c.m_rhs = velocityImpulse;
+            c.m_rhsPenetration = penetrationImpulse;
+        }
+        c.m_cfm = job.cfm * jac;
+        c.m_lowerLimit = 0;
+        c.m_upperLimit = 1e10f;
+
+        // Its friction row: along the sliding velocity, or any direction across the normal
+        // when there is none.
+        c.m_frictionIndex = job.frictions.size();
+        V lateral = Sub(relative, Scale(n, relativeAlong));
+        Store(cp.m_lateralFrictionDir1, lateral);
+        const btScalar lateralSquared = Dot(lateral, lateral);
+        if (lateralSquared > SIMD_EPSILON) {
+            lateral = Scale(lateral, 1.f / Sqrt(lateralSquared));
+            Store(cp.m_lateralFrictionDir1, lateral);
+        } else {
+            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+            lateral = Load(cp.m_lateralFrictionDir1);
+        }
+        btSolverConstraint& f = job.frictions.expandNonInitializing();
+        f.m_frictionIndex = frictionIndex;
+        f.m_solverBodyIdA = job.idA;
+        f.m_solverBodyIdB = job.idB;
+        f.m_friction = cp.m_combinedFriction;
+        f.m_originalContactPoint = nullptr;
+        f.m_appliedImpulse = 0;
+        f.m_appliedPushImpulse = 0;
+        FrictionRow<kA, kB>(f, lateral, job.a, job.b, r1, r2, job.relaxation);
+    }
 }
 
 }  // namespace
@@ -182,135 +341,30 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
     const V originB = Load(obj1->getWorldTransform().getOrigin());
     const btScalar threshold = manifold.getContactProcessingThreshold();
 
-    for (int j = 0; j < manifold.getNumContacts(); ++j) {
-        btManifoldPoint& cp = manifold.getContactPoint(j);
-        if (!(cp.getDistance() <= threshold)) {
-            continue;
-        }
-        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
-        btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
-        c.m_solverBodyIdA = idA;
-        c.m_solverBodyIdB = idB;
-        c.m_originalContactPoint = &cp;
-
-        const V n = Load(cp.m_normalWorldOnB);
-        const V r1 = Sub(Load(cp.getPositionWorldOnA()), originA);
-        const V r2 = Sub(Load(cp.getPositionWorldOnB()), originB);
-        // The bodies' velocities at the point with the step's external impulses (the friction
-        // direction's), and without (restitution's).
-        V push1 = Zero(), push2 = Zero(), vel1 = Zero(), vel2 = Zero();
-        if (a.moves) {
-            push1 = Add(Load(a.linearWithForce), Cross(Load(a.angularWithTorque), r1));
-            vel1 = Add(Load(a.linearVelocity), Cross(Load(a.angularVelocity), r1));
-        }
-        if (b.moves) {
-            push2 = Add(Load(b.linearWithForce), Cross(Load(b.angularWithTorque), r2));
-            vel2 = Add(Load(b.linearVelocity), Cross(Load(b.angularVelocity), r2));
-        }
-        const V relative = Sub(push1, push2);
-        const btScalar relativeAlong = Dot(n, relative);
-
-        // The normal row.
-        const V torque0 = Cross(r1, n);
-        const V torque1 = Cross(r2, n);
-        V angularA = Zero(), angularB = Zero();
-        btScalar denom0 = 0, denom1 = 0;
-        if (a.moves) {
-            angularA = Mul(Inertia(a, torque0), Load(a.angularFactor));
-        }
-        if (b.moves) {
-            angularB = Mul(Inertia(b, Neg(torque1)), Load(b.angularFactor));
-        }
-        if (a.moves) {
-            denom0 = a.invMass + Dot(n, Cross(angularA, r1));
-        }
-        if (b.moves) {
-            denom1 = b.invMass + Dot(n, Cross(Neg(angularB), r2));
-        }
-        const btScalar jac = relaxation / (denom0 + denom1 + cfm);
-        c.m_jacDiagABInv = jac;
-        const V normal1 = a.moves ? n : Zero();
-        const V cross1 = a.moves ? torque0 : Zero();
-        const V normal2 = b.moves ? Neg(n) : Zero();
-        const V cross2 = b.moves ? Neg(torque1) : Zero();
-        Store(c.m_angularComponentA, angularA);
-        Store(c.m_angularComponentB, angularB);
-        Store(c.m_contactNormal1, normal1);
-        Store(c.m_relpos1CrossNormal, cross1);
-        Store(c.m_contactNormal2, normal2);
-        Store(c.m_relpos2CrossNormal, cross2);
-
-        const btScalar penetration = cp.getDistance() + info.m_linearSlop;
-        const btScalar approach = Dot(n, Sub(vel1, vel2));
-        c.m_friction = cp.m_combinedFriction;
-        btScalar restitution = btFabs(approach) < info.m_restitutionVelocityThreshold
-                                   ? btScalar(0)
-                                   : cp.m_combinedRestitution * -approach;
-        if (restitution <= btScalar(0)) {
-            restitution = 0;
-        }
-
-        if (warmStart) {
-            const btScalar impulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-            c.m_appliedImpulse = impulse;
-            if (a.moves) {
-                Apply(bodyA, Mul(normal1, Load(bodyA.m_invMass)), angularA, impulse);
-            }
-            if (b.moves) {
-                Apply(bodyB, Mul(Neg(normal2), Load(bodyB.m_invMass)), Neg(angularB), -impulse);
-            }
-        } else {
-            c.m_appliedImpulse = 0;
-        }
-        c.m_appliedPushImpulse = 0;
-
-        const btScalar along1 =
-            Dot(normal1, Load(a.linearWithForce)) + Dot(cross1, Load(a.angularWithTorque));
-        const btScalar along2 =
-            Dot(normal2, Load(b.linearWithForce)) + Dot(cross2, Load(b.angularWithTorque));
-        const btScalar relVel = along1 + along2;
-        btScalar positionalError = 0;
-        btScalar velocityError = restitution - relVel;
-        if (penetration > 0) {
-            velocityError -= penetration * invTimeStep;
-        } else {
-            positionalError = -penetration * erp * invTimeStep;
-        }
-        const btScalar penetrationImpulse = positionalError * jac;
-        const btScalar velocityImpulse = velocityError * jac;
-        if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold) {
-            c.m_rhs = penetrationImpulse + velocityImpulse;
-            c.m_rhsPenetration = 0;
-        } else {
-            c.m_rhs = velocityImpulse;
-            c.m_rhsPenetration = penetrationImpulse;
-        }
-        c.m_cfm = cfm * jac;
-        c.m_lowerLimit = 0;
-        c.m_upperLimit = 1e10f;
-
-        // Its friction row: along the sliding velocity, or any direction across the normal
-        // when there is none.
-        c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
-        V lateral = Sub(relative, Scale(n, relativeAlong));
-        Store(cp.m_lateralFrictionDir1, lateral);
-        const btScalar lateralSquared = Dot(lateral, lateral);
-        if (lateralSquared > SIMD_EPSILON) {
-            lateral = Scale(lateral, 1.f / btSqrt(lateralSquared));
-            Store(cp.m_lateralFrictionDir1, lateral);
-        } else {
-            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
-            lateral = Load(cp.m_lateralFrictionDir1);
-        }
-        btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
-        f.m_frictionIndex = frictionIndex;
-        f.m_solverBodyIdA = idA;
-        f.m_solverBodyIdB = idB;
-        f.m_friction = cp.m_combinedFriction;
-        f.m_originalContactPoint = nullptr;
-        f.m_appliedImpulse = 0;
-        f.m_appliedPushImpulse = 0;
-        FrictionRow(f, lateral, a, b, r1, r2, relaxation);
+    const ManifoldJob job{manifold,
+                          info,
+                          m_tmpSolverContactConstraintPool,
+                          m_tmpSolverContactFrictionConstraintPool,
+                          bodyA,
+                          bodyB,
+                          a,
+                          b,
+                          idA,
+                          idB,
+                          relaxation,
+                          invTimeStep,
+                          cfm,
+                          erp,
+                          warmStart,
+                          originA,
+                          originB,
+                          threshold};
+    if (a.moves && b.moves) {
+        PointRows<true, true>(job);
+    } else if (a.moves) {
+        PointRows<true, false>(job);
+    } else if (b.moves) {
+        PointRows<false, true>(job);
     }
 }
 

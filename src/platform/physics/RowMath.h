@@ -48,12 +48,17 @@ inline btScalar Dot(V a, V b) {
     const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
     return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
 }
+// Lane by lane (a * b.yzx - a.yzx * b), rotated: each coordinate takes the same two
+// products, subtracted in the same order, as Bullet's cross product.
 inline V Cross(V a, V b) {
     const __m128 aYzx = _mm_shuffle_ps(a.m, a.m, _MM_SHUFFLE(3, 0, 2, 1));
-    const __m128 bZxy = _mm_shuffle_ps(b.m, b.m, _MM_SHUFFLE(3, 1, 0, 2));
-    const __m128 aZxy = _mm_shuffle_ps(a.m, a.m, _MM_SHUFFLE(3, 1, 0, 2));
     const __m128 bYzx = _mm_shuffle_ps(b.m, b.m, _MM_SHUFFLE(3, 0, 2, 1));
-    return {_mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx))};
+    const __m128 t = _mm_sub_ps(_mm_mul_ps(a.m, bYzx), _mm_mul_ps(aYzx, b.m));
+    return {_mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 0, 2, 1))};
+}
+// The correctly rounded square root, as sqrtf, without its error handling.
+inline btScalar Sqrt(btScalar x) {
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
 }
 #else
 // The plain build: Bullet's own vector operations.
@@ -90,6 +95,9 @@ inline btScalar Dot(V a, V b) {
 }
 inline V Cross(V a, V b) {
     return {a.m.cross(b.m)};
+}
+inline btScalar Sqrt(btScalar x) {
+    return btSqrt(x);
 }
 #endif
 

@@ -215,6 +215,7 @@ struct Field {
                 pair(bodies[i].get(), bodies[i + 1].get(), 1 + static_cast<int>(i % 4));
             }
         }
+        pair(&table, bodies[3].get(), 3);  // the fixed body first
         pair(bodies[0].get(), &table, 2);  // nothing takes an impulse: no rows
     }
 };
