@@ -152,19 +152,42 @@ void PointRows(const ManifoldJob& job) {
         const V n = Load(cp.m_normalWorldOnB);
         const V r1 = Sub(Load(cp.getPositionWorldOnA()), job.originA);
         const V r2 = Sub(Load(cp.getPositionWorldOnB()), job.originB);
-        // The bodies' velocities at the point with the step's external impulses (the friction
-        // direction's), and without (restitution's).
-        V push1 = Zero(), push2 = Zero(), vel1 = Zero(), vel2 = Zero();
-        if constexpr (kA) {
-            push1 = Add(Load(job.a.linearWithForce), Cross(Load(job.a.angularWithTorque), r1));
-            vel1 = Add(Load(job.a.linearVelocity), Cross(Load(job.a.angularVelocity), r1));
+        // Restitution's speed along the normal (the bodies' own velocities at the point).
+        btScalar approach;
+        {
+            V vel1 = Zero(), vel2 = Zero();
+            if constexpr (kA) {
+                vel1 = Add(Load(job.a.linearVelocity), Cross(Load(job.a.angularVelocity), r1));
+            }
+            if constexpr (kB) {
+                vel2 = Add(Load(job.b.linearVelocity), Cross(Load(job.b.angularVelocity), r2));
+            }
+            approach = Dot(n, Sub(vel1, vel2));
         }
-        if constexpr (kB) {
-            push2 = Add(Load(job.b.linearWithForce), Cross(Load(job.b.angularWithTorque), r2));
-            vel2 = Add(Load(job.b.linearVelocity), Cross(Load(job.b.angularVelocity), r2));
+        // The friction direction: along the sliding velocity with the step's external impulses,
+        // or any direction across the normal when there is none.
+        V lateral;
+        {
+            V push1 = Zero(), push2 = Zero();
+            if constexpr (kA) {
+                push1 = Add(Load(job.a.linearWithForce), Cross(Load(job.a.angularWithTorque), r1));
+            }
+            if constexpr (kB) {
+                push2 = Add(Load(job.b.linearWithForce), Cross(Load(job.b.angularWithTorque), r2));
+            }
+            const V relative = Sub(push1, push2);
+            lateral = Sub(relative, Scale(n, Dot(n, relative)));
+            Store(cp.m_lateralFrictionDir1, lateral);
+            const btScalar lateralSquared = Dot(lateral, lateral);
+            if (lateralSquared > SIMD_EPSILON) {
+                lateral = Scale(lateral, 1.f / Sqrt(lateralSquared));
+                Store(cp.m_lateralFrictionDir1, lateral);
+            } else {
+                btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1,
+                              cp.m_lateralFrictionDir2);
+                lateral = Load(cp.m_lateralFrictionDir1);
+            }
         }
-        const V relative = Sub(push1, push2);
-        const btScalar relativeAlong = Dot(n, relative);
 
         // The normal row.
         const V torque0 = Cross(r1, n);
@@ -197,7 +220,6 @@ void PointRows(const ManifoldJob& job) {
         Store(c.m_relpos2CrossNormal, cross2);
 
         const btScalar penetration = cp.getDistance() + job.info.m_linearSlop;
-        const btScalar approach = Dot(n, Sub(vel1, vel2));
         c.m_friction = cp.m_combinedFriction;
         btScalar restitution = btFabs(approach) < job.info.m_restitutionVelocityThreshold
                                    ? btScalar(0)
@@ -246,19 +268,8 @@ void PointRows(const ManifoldJob& job) {
         c.m_lowerLimit = 0;
         c.m_upperLimit = 1e10f;
 
-        // Its friction row: along the sliding velocity, or any direction across the normal
-        // when there is none.
+        // Its friction row.
         c.m_frictionIndex = job.frictions.size();
-        V lateral = Sub(relative, Scale(n, relativeAlong));
-        Store(cp.m_lateralFrictionDir1, lateral);
-        const btScalar lateralSquared = Dot(lateral, lateral);
-        if (lateralSquared > SIMD_EPSILON) {
-            lateral = Scale(lateral, 1.f / Sqrt(lateralSquared));
-            Store(cp.m_lateralFrictionDir1, lateral);
-        } else {
-            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
-            lateral = Load(cp.m_lateralFrictionDir1);
-        }
         btSolverConstraint& f = job.frictions.expandNonInitializing();
         f.m_frictionIndex = frictionIndex;
         f.m_solverBodyIdA = job.idA;
