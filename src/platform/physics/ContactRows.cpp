@@ -318,51 +318,6 @@ void FastRowSolver::convertContacts(btPersistentManifold** manifolds, int numMan
         return;
     }
     m_RowBodies.resizeNoInitialize(0);
-#if defined(__SSE2__)
-    // Points from consecutive manifolds share the four lanes (a manifold has 1.7 on average).
-    const ContactBatchPools pools{m_tmpSolverContactConstraintPool,
-                                  m_tmpSolverContactFrictionConstraintPool, m_tmpSolverBodyPool,
-                                  m_RowBodies};
-    PendingPoint pending[4];
-    int count = 0;
-    auto flush = [&] {
-        if (count > 0) {
-            BuildBatchRows(pending, count, pools, info);
-            count = 0;
-        }
-    };
-    for (int i = 0; i < numManifolds; ++i) {
-        btPersistentManifold& m = *manifolds[i];
-        if (!Plain(m)) {
-            flush();
-            convertContact(&m, info);
-            continue;
-        }
-        btCollisionObject* obj0 = const_cast<btCollisionObject*>(m.getBody0());
-        btCollisionObject* obj1 = const_cast<btCollisionObject*>(m.getBody1());
-        const int idA = getOrInitSolverBody(*obj0, info.m_timeStep);
-        const int idB = getOrInitSolverBody(*obj1, info.m_timeStep);
-        AddRowBodies();
-        // Two bodies that take no impulse make no rows.
-        if (m_tmpSolverBodyPool[idA].m_invMass.fuzzyZero() &&
-            m_tmpSolverBodyPool[idB].m_invMass.fuzzyZero()) {
-            continue;
-        }
-        const btScalar threshold = m.getContactProcessingThreshold();
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            btManifoldPoint& cp = m.getContactPoint(j);
-            if (cp.getDistance() <= threshold) {
-                pending[count++] =
-                    PendingPoint{&cp, idA, idB, &obj0->getWorldTransform().getOrigin(),
-                                 &obj1->getWorldTransform().getOrigin()};
-                if (count == 4) {
-                    flush();
-                }
-            }
-        }
-    }
-    flush();
-#else
     for (int i = 0; i < numManifolds; ++i) {
         if (Plain(*manifolds[i])) {
             ConvertManifold(*manifolds[i], info);
@@ -370,7 +325,6 @@ void FastRowSolver::convertContacts(btPersistentManifold** manifolds, int numMan
             convertContact(manifolds[i], info);
         }
     }
-#endif
 }
 
 void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
