@@ -1,6 +1,7 @@
 #pragma once
 // What the solver's own contact setup (ContactRows.cpp) keeps of each solver body while it
-// builds the rows of one solve. Physics sources only.
+// builds the rows of one solve, and which rows its push passes (SplitRows.cpp) visit. Physics
+// sources only.
 #include <LinearMath/btAlignedObjectArray.h>
 #include <LinearMath/btVector3.h>
 
