@@ -143,9 +143,9 @@ struct WorldImpl;
 //    main's game summary; the gate's counts are main's. Heavy field, 120 s (valgrind): 36.9 G
 //    instructions against 41.5 G; the contact setup 4.3 G against Bullet's 8.1 G (585
 //    instructions a point against 1,100; 7.35 M points), the push passes 0.19 G against 1.0 G.
-//    Interleaved on one core of a loaded VM: heavy field 4.57 s against 4.86 (4 pairs) and 4.50
-//    against 5.00 (3 pairs); the full hour, 4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time
-//    (main itself took 78 to 113 s). Tried and dropped: four points a lane across manifolds (a
+//    Interleaved on one core of a loaded VM: heavy field 4.57 s against 4.86 (4 pairs), 4.50
+//    against 5.00 (3 pairs), 6 more pairs 0.76-1.46 of main's time (median 0.93); the full hour,
+//    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and dropped: four points a lane across manifolds (a
 //    manifold has 1.7 points): 713 instructions a point against 585, and more of the run's time
 //    (9.2 % against 7.9 %).
 struct PhysicsSettings {
