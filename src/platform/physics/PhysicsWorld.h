@@ -145,9 +145,9 @@ struct WorldImpl;
 //    instructions a point against 1,100; 7.35 M points), the push passes 0.19 G against 1.0 G.
 //    Interleaved on one core of a loaded VM: heavy field 4.57 s against 4.86 (4 pairs), 4.50
 //    against 5.00 (3 pairs), 6 more pairs 0.76-1.46 of main's time (median 0.93); the full hour,
-//    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and dropped: four points a lane across manifolds (a
-//    manifold has 1.7 points): 713 instructions a point against 585, and more of the run's time
-//    (9.2 % against 7.9 %).
+//    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and
+//    dropped: four points a lane across manifolds (a manifold has 1.7 points): 713 instructions
+//    a point against 585, and more of the run's time (9.2 % against 7.9 %).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
