@@ -146,6 +146,18 @@ struct WorldImpl;
 //    into the table and as many into the pusher, at 6 to 10 iterations); the broadphase tree's
 //    margin at 0.1 or 0.2 (0.93 of the instructions at 0.2, from fewer tree updates, but more
 //    pairs: 1000 coins 23.1 and 24.2 ms against 22.3).
+//  - contact rows built by our own code (ContactRows.cpp, SplitRows.cpp): Bullet's rows to the
+//    bit for the game's manifolds (one velocity-dependent friction direction, no rolling,
+//    anisotropic or per-point softness; any other manifold stays Bullet's, in place), and the
+//    split-impulse passes over only the rows with a penetration target. The full hour prints
+//    main's game summary; the gate's counts are main's. Heavy field, 120 s (valgrind): 36.9 G
+//    instructions against 41.5 G; the contact setup 4.3 G against Bullet's 8.1 G (585
+//    instructions a point against 1,100; 7.35 M points), the push passes 0.19 G against 1.0 G.
+//    Interleaved on one core of a loaded VM: heavy field 4.57 s against 4.86 (4 pairs), 4.50
+//    against 5.00 (3 pairs), 6 more pairs 0.76-1.46 of main's time (median 0.93); the full hour,
+//    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and
+//    dropped: four points a lane across manifolds (a manifold has 1.7 points): 713 instructions
+//    a point against 585, and more of the run's time (9.2 % against 7.9 %).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
