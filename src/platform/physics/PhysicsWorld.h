@@ -130,16 +130,6 @@ struct WorldImpl;
 //    Tried against it and dropped: a lower split-impulse threshold (-0.02 to -0.005: coins
 //    pressed in at every seed), a higher one (-0.08), Baumgarte 0.3 and 0.4, the face's edges
 //    cutting a coin that lies over a box's edge (the same rate).
-//  - the passes four rows at a time (RowBatches.h): once a solve the rows go into batches of
-//    four that share no moving body, each body meeting its rows in Bullet's order, and a batch
-//    is solved a row per SSE2 lane. The same result to the bit: every counter of the pusher
-//    bench's gate as main's (1000 coins 2 runs of 24 with a coin pressed in, 100 and 300 coins
-//    none, stacks drift 10.5 mm, sink 2.7, asleep after 0.42 s), the hour's summary the same.
-//    Batches 98 % full. Heavy field (~140 coins, 120 s): 38.4 G instructions against 41.5
-//    (the passes 6.3 G plus 2.6 G to group the rows, against 12.0); wall time, one core,
-//    interleaved on a loaded machine: 0.91 of main's (23 runs, 5.1-11.6 s), the hour 94.8 s
-//    against 103.2 (6 pairs, 0.80-1.12 a pair). Rows against still bodies in batches of their
-//    own (no still side to multiply) cut the passes by 6 %, but grouping grew as much: dropped.
 //  - tried and dropped: the rows regrouped into waves that share no body (the same result to
 //    the bit, so the rows were not waiting on each other: no faster); three fixed rim points
 //    for a flat coin instead of four (no faster); one substep (1000 coins: 50-60 coins sank
@@ -158,6 +148,18 @@ struct WorldImpl;
 //    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and
 //    dropped: four points a lane across manifolds (a manifold has 1.7 points): 713 instructions
 //    a point against 585, and more of the run's time (9.2 % against 7.9 %).
+//  - the passes four rows at a time (RowBatches.h): once a solve the rows go into batches of
+//    four that share no moving body, each body meeting its rows in Bullet's order, and a batch
+//    is solved a row per SSE2 lane. The same result to the bit: every counter of the pusher
+//    bench's gate as main's (1000 coins 2 runs of 24 with a coin pressed in, 100 and 300 coins
+//    none, stacks drift 10.5 mm, sink 2.7, asleep after 0.42 s), the hour's summary the same.
+//    Batches 98 % full. Heavy field, 120 s (valgrind): 33.8 G instructions against 36.9 (the
+//    passes 6.3 G plus 2.6 G to group the rows, against 12.0; before our own contact rows
+//    38.4 against 41.5). Interleaved on one core of a loaded VM: heavy field 0.83-0.88 of
+//    main's time (3 pairs; before our own contact rows 0.91 over 23 runs, 5.1-11.6 s), the
+//    full hour before our own contact rows 94.8 s against 103.2 (6 pairs, 0.80-1.12 a pair).
+//    Rows against still bodies in batches of their own (no still side to multiply) cut the
+//    passes by 6 %, but the grouping grew as much: dropped.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
