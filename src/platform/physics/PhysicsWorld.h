@@ -157,7 +157,8 @@ struct WorldImpl;
 //    passes 6.3 G plus 2.6 G to group the rows, against 12.0; before our own contact rows
 //    38.4 against 41.5). Interleaved on one core of a loaded VM: heavy field 0.83-0.88 of
 //    main's time (3 pairs; before our own contact rows 0.91 over 23 runs, 5.1-11.6 s), the
-//    full hour before our own contact rows 94.8 s against 103.2 (6 pairs, 0.80-1.12 a pair).
+//    full hour 93.0 s against 99.6 (3 pairs, 0.90-0.98 a pair; before our own contact rows
+//    94.8 against 103.2, 6 pairs, 0.80-1.12).
 //    Rows against still bodies in batches of their own (no still side to multiply) cut the
 //    passes by 6 %, but the grouping grew as much: dropped.
 struct PhysicsSettings {
