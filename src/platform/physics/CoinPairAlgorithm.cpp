@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "platform/physics/CoinContacts.h"
 
@@ -86,6 +87,61 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+namespace {
+
+bool IsCoinPairShape(int type) {
+    return type == CYLINDER_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+}
+
+// The velocity of obj's material at world point p (zero for a plain collision object).
+btVector3 PointVelocity(const btCollisionObject& obj, const btVector3& p) {
+    const btRigidBody* body = btRigidBody::upcast(&obj);
+    if (!body) {
+        return btVector3(0, 0, 0);
+    }
+    return body->getLinearVelocity() +
+           body->getAngularVelocity().cross(p - obj.getWorldTransform().getOrigin());
+}
+
+}  // namespace
+
+bool CoinPairAlgorithm::RefreshKept(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    if (!pair.m_algorithm) {
+        return false;
+    }
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const int t0 = o0->getCollisionShape()->getShapeType();
+    const int t1 = o1->getCollisionShape()->getShapeType();
+    // The pairs this algorithm was made for (box on box is Bullet's).
+    if (!IsCoinPairShape(t0) || !IsCoinPairShape(t1) ||
+        (t0 != CYLINDER_SHAPE_PROXYTYPE && t1 != CYLINDER_SHAPE_PROXYTYPE)) {
+        return false;
+    }
+    auto* algorithm = static_cast<CoinPairAlgorithm*>(pair.m_algorithm);
+    btPersistentManifold* m = algorithm->m_Manifold;
+    const int before = m ? m->getNumContacts() : 0;
+    if (before == 0) {
+        return false;
+    }
+    if (!dispatcher.needsCollision(o0, o1)) {
+        return true;  // both asleep: Bullet leaves the pair alone
+    }
+    const btCollisionObject& a = *m->getBody0();
+    const btCollisionObject& b = *m->getBody1();
+    const btScalar reach = kRefreshMotion / info.m_timeStep;
+    for (int i = 0; i < before; ++i) {
+        const btVector3& p = m->getContactPoint(i).m_positionWorldOnB;
+        if ((PointVelocity(a, p) - PointVelocity(b, p)).length2() > reach * reach) {
+            return false;
+        }
+    }
+    m->refreshContactPoints(a.getWorldTransform(), b.getWorldTransform());
+    // A point that went (separated or slid off) may leave the pair on other features.
+    return m->getNumContacts() == before;
 }
 
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
