@@ -38,6 +38,20 @@ btScalar CoinSphereRadius(const btCylinderShape& cyl) {
     return SphereRadius(btVector3(e[up] + m, btMax(e[(up + 1) % 3] + m, e[(up + 2) % 3] + m), 0));
 }
 
+// Whether m holds points and each holds its two surfaces (its anchors) nearer than kApartGap
+// less 1 cm: a face point may lie up to 5 mm beside its face (CoinContacts.cpp), so the solids
+// are then nearer than kApartGap.
+bool PointsHoldClose(const btPersistentManifold& m) {
+    const btScalar close = kApartGap - btScalar(0.01);
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if ((p.m_positionWorldOnA - p.m_positionWorldOnB).length2() >= close * close) {
+            return false;
+        }
+    }
+    return m.getNumContacts() > 0;
+}
+
 }  // namespace
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
@@ -149,6 +163,37 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    const btTransform relative = ta.inverseTimes(tb);
+    btScalar moved = 0, cosine = 1, turned = 0;
+    if (m_Tested) {
+        moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
+        // Angle turned since the last test, from the trace of the rotation between the two
+        // (1 + 2 cos); an upper bound good to a few percent, without acos.
+        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
+        const btMatrix3x3& r1 = relative.getBasis();
+        btScalar trace = 0;
+        for (int k = 0; k < 3; ++k) {
+            trace += r0.getColumn(k).dot(r1.getColumn(k));
+        }
+        cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
+        turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
+    }
+    // A touching pair that has barely moved keeps its points, refreshed. When every point
+    // left holds the two surfaces this close, the pair cannot be apart by kApartGap either
+    // (the points lie on the solids, or within kRimTolerance of a face), so the apart tests
+    // below would change nothing: half the pairs of a pile skip them.
+    // (A manifold shared with a compound's other children may hold their points.)
+    const bool keep = m_Tested && m_Manifold->getNumContacts() > 0 && moved < kKeepDistance &&
+                      turned < kKeepAngle;
+    bool refreshed = false;
+    if (keep && m_OwnManifold) {
+        out->setPersistentManifold(m_Manifold);
+        out->refreshContactPoints();
+        refreshed = true;
+        if (PointsHoldClose(*m_Manifold)) {
+            return;
+        }
+    }
     const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
     const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     PairAxes axes;
@@ -164,36 +209,22 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         m_OwnManifold = true;
     }
     out->setPersistentManifold(m_Manifold);
-    const btTransform relative = ta.inverseTimes(tb);
-    if (m_Tested) {
-        const btScalar moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
-        // Angle turned since the last test, from the trace of the rotation between the two
-        // (1 + 2 cos); an upper bound good to a few percent, without acos.
-        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
-        const btMatrix3x3& r1 = relative.getBasis();
-        btScalar trace = 0;
-        for (int k = 0; k < 3; ++k) {
-            trace += r0.getColumn(k).dot(r1.getColumn(k));
+    if (keep) {
+        if (!refreshed) {
+            out->refreshContactPoints();
         }
-        const btScalar cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
-        const btScalar turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
         if (m_Manifold->getNumContacts() > 0) {
-            if (moved < kKeepDistance && turned < kKeepAngle) {
-                out->refreshContactPoints();
-                if (m_Manifold->getNumContacts() > 0) {
-                    return;
-                }
-            }
-        } else if (cosine > btScalar(0.5)) {
-            // Last time the surfaces were further apart than the breaking threshold; until
-            // they have moved that far toward each other they cannot touch.
-            btVector3 centre;
-            btScalar radius;
-            b->getCollisionShape()->getBoundingSphere(centre, radius);
-            const btScalar sweep = moved + turned * (relative.getOrigin().length() + radius);
-            if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
-                return;
-            }
+            return;
+        }
+    } else if (m_Tested && m_Manifold->getNumContacts() == 0 && cosine > btScalar(0.5)) {
+        // Last time the surfaces were further apart than the breaking threshold; until
+        // they have moved that far toward each other they cannot touch.
+        btVector3 centre;
+        btScalar radius;
+        b->getCollisionShape()->getBoundingSphere(centre, radius);
+        const btScalar sweep = moved + turned * (relative.getOrigin().length() + radius);
+        if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
+            return;
         }
     }
     const btScalar reach =

@@ -63,7 +63,7 @@ public:
     // and fast ones, get their full test from NearCallback.
     static bool RefreshKept(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                             const btDispatcherInfo& info);
-    static constexpr btScalar kRefreshMotion = btScalar(0.005);
+    static constexpr btScalar kRefreshMotion = btScalar(0.002);
 
 private:
     void Apart();

@@ -141,7 +141,7 @@ void PhysicsWorld::FixedStep(float dt) {
         w.BeforeSubstep(s, substeps, end, h, sweeps);
         // The tick's first substep tests every pair in full; the later ones refresh the points
         // of slow touching pairs (PairDispatcher.h).
-        w.dispatcher.SetRefreshKept(s > 0);
+        w.dispatcher.SetRefreshKept(false && s > 0);
         // One Bullet step of exactly h (no accumulator of its own: the tick is ours).
         w.world.stepSimulation(h, 0, h);
         w.AfterSubstep();
