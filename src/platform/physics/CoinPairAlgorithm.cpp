@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "platform/physics/CoinContacts.h"
 
@@ -36,6 +35,36 @@ btScalar CoinSphereRadius(const btCylinderShape& cyl) {
     const btVector3& e = cyl.getHalfExtentsWithoutMargin();
     const btScalar m = cyl.getMarginNV();
     return SphereRadius(btVector3(e[up] + m, btMax(e[(up + 1) % 3] + m, e[(up + 2) % 3] + m), 0));
+}
+
+// Bullet's btPersistentManifold::refreshContactPoints with the manifold's own bodies, the same
+// steps in the same order (so the same result to the bit), inlined: a tenth of the pair work
+// was the library's copy, which reads the breaking threshold through a call for every point.
+// The world sets no contact-processed callback.
+void RefreshPoints(btPersistentManifold& m) {
+    const btTransform& ta = m.getBody0()->getWorldTransform();
+    const btTransform& tb = m.getBody1()->getWorldTransform();
+    const int count = m.getNumContacts();
+    for (int i = count - 1; i >= 0; --i) {
+        btManifoldPoint& p = m.getContactPoint(i);
+        p.m_positionWorldOnA = ta(p.m_localPointA);
+        p.m_positionWorldOnB = tb(p.m_localPointB);
+        p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
+        p.m_lifeTime++;
+    }
+    const btScalar threshold = m.getContactBreakingThreshold();
+    for (int i = count - 1; i >= 0; --i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if (!(p.m_distance1 <= threshold)) {
+            m.removeContactPoint(i);
+            continue;
+        }
+        const btVector3 projected = p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1;
+        const btVector3 lateral = p.m_positionWorldOnB - projected;
+        if (lateral.dot(lateral) > threshold * threshold) {
+            m.removeContactPoint(i);
+        }
+    }
 }
 
 // Whether m holds points and each holds its two surfaces (its anchors) nearer than kApartGap
@@ -103,61 +132,6 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-namespace {
-
-bool IsCoinPairShape(int type) {
-    return type == CYLINDER_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
-}
-
-// The velocity of obj's material at world point p (zero for a plain collision object).
-btVector3 PointVelocity(const btCollisionObject& obj, const btVector3& p) {
-    const btRigidBody* body = btRigidBody::upcast(&obj);
-    if (!body) {
-        return btVector3(0, 0, 0);
-    }
-    return body->getLinearVelocity() +
-           body->getAngularVelocity().cross(p - obj.getWorldTransform().getOrigin());
-}
-
-}  // namespace
-
-bool CoinPairAlgorithm::RefreshKept(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                    const btDispatcherInfo& info) {
-    if (!pair.m_algorithm) {
-        return false;
-    }
-    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const int t0 = o0->getCollisionShape()->getShapeType();
-    const int t1 = o1->getCollisionShape()->getShapeType();
-    // The pairs this algorithm was made for (box on box is Bullet's).
-    if (!IsCoinPairShape(t0) || !IsCoinPairShape(t1) ||
-        (t0 != CYLINDER_SHAPE_PROXYTYPE && t1 != CYLINDER_SHAPE_PROXYTYPE)) {
-        return false;
-    }
-    auto* algorithm = static_cast<CoinPairAlgorithm*>(pair.m_algorithm);
-    btPersistentManifold* m = algorithm->m_Manifold;
-    const int before = m ? m->getNumContacts() : 0;
-    if (before == 0) {
-        return false;
-    }
-    if (!dispatcher.needsCollision(o0, o1)) {
-        return true;  // both asleep: Bullet leaves the pair alone
-    }
-    const btCollisionObject& a = *m->getBody0();
-    const btCollisionObject& b = *m->getBody1();
-    const btScalar reach = kRefreshMotion / info.m_timeStep;
-    for (int i = 0; i < before; ++i) {
-        const btVector3& p = m->getContactPoint(i).m_positionWorldOnB;
-        if ((PointVelocity(a, p) - PointVelocity(b, p)).length2() > reach * reach) {
-            return false;
-        }
-    }
-    m->refreshContactPoints(a.getWorldTransform(), b.getWorldTransform());
-    // A point that went (separated or slid off) may leave the pair on other features.
-    return m->getNumContacts() == before;
-}
-
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
@@ -188,7 +162,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     bool refreshed = false;
     if (keep && m_OwnManifold) {
         out->setPersistentManifold(m_Manifold);
-        out->refreshContactPoints();
+        RefreshPoints(*m_Manifold);
         refreshed = true;
         if (PointsHoldClose(*m_Manifold)) {
             return;
@@ -211,7 +185,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     out->setPersistentManifold(m_Manifold);
     if (keep) {
         if (!refreshed) {
-            out->refreshContactPoints();
+            RefreshPoints(*m_Manifold);
         }
         if (m_Manifold->getNumContacts() > 0) {
             return;
@@ -235,7 +209,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const btScalar marginA = ca->getMarginNV(), marginB = cb->getMarginNV();
     if (AddCoinContacts(sa, sb, axes, reach, *out) ||
         AddRimContact(sa, marginA, sb, marginB, reach, *out, m_Axis)) {
-        out->refreshContactPoints();
+        RefreshPoints(*m_Manifold);
         m_TestedRelative = relative;
         m_Tested = true;
         return;
@@ -253,7 +227,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     if (gjk.getCachedSeparatingAxis().length2() > btScalar(1e-12)) {
         m_Axis = gjk.getCachedSeparatingAxis();
     }
-    out->refreshContactPoints();
+    RefreshPoints(*m_Manifold);
     m_TestedRelative = relative;
     m_Tested = true;
 }

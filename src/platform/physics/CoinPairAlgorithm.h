@@ -57,13 +57,6 @@ public:
     // before Bullet wraps them and calls the algorithm (most pairs of a pile, every substep).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
-    // A later substep of the tick: a coin pair that touches and whose surfaces move less than
-    // kRefreshMotion against each other at every point within the step only has its points
-    // refreshed for the new poses; true when that was all it needed. Pairs not touching yet,
-    // and fast ones, get their full test from NearCallback.
-    static bool RefreshKept(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                            const btDispatcherInfo& info);
-    static constexpr btScalar kRefreshMotion = btScalar(0.002);
 
 private:
     void Apart();

@@ -3,8 +3,6 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
-#include "platform/physics/CoinPairAlgorithm.h"
-
 namespace engine::physics_detail {
 namespace {
 
@@ -48,9 +46,6 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
             FetchObject(ahead.m_pProxy0);
             FetchObject(ahead.m_pProxy1);
             __builtin_prefetch(ahead.m_algorithm);
-        }
-        if (m_RefreshKept && CoinPairAlgorithm::RefreshKept(pairs[i], *this, info)) {
-            continue;
         }
         nearCallback(pairs[i], *this, info);
     }

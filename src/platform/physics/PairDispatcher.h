@@ -13,15 +13,8 @@ class PairDispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
-    // Set for the substeps after a tick's first: touching coin pairs moving slowly against each
-    // other keep their points, refreshed (CoinPairAlgorithm::RefreshKept).
-    void SetRefreshKept(bool refresh) { m_RefreshKept = refresh; }
-
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
-
-private:
-    bool m_RefreshKept = false;
 };
 
 }  // namespace engine::physics_detail

@@ -139,15 +139,11 @@ void PhysicsWorld::FixedStep(float dt) {
     for (int s = 0; s < substeps; ++s) {
         const double end = m_SimTime + static_cast<double>(h) * (s + 1);
         w.BeforeSubstep(s, substeps, end, h, sweeps);
-        // The tick's first substep tests every pair in full; the later ones refresh the points
-        // of slow touching pairs (PairDispatcher.h).
-        w.dispatcher.SetRefreshKept(false && s > 0);
         // One Bullet step of exactly h (no accumulator of its own: the tick is ours).
         w.world.stepSimulation(h, 0, h);
         w.AfterSubstep();
         w.contacts.CollectSubstep(w);
     }
-    w.dispatcher.SetRefreshKept(false);  // queries between ticks test in full
     m_SimTime += dt;
     w.WriteBack();
 

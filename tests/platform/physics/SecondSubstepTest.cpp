@@ -1,6 +1,6 @@
-// A tick tests every pair in full in its first substep and only refreshes the points of slow
-// touching pairs in the second: a coin that comes within reach of another during the tick
-// must still meet it in that second substep, not a tick late and a few centimetres deep.
+// A coin that comes within reach of another during a tick must meet it in the tick's second
+// substep, not a tick late and a few centimetres deep: a substep that only refreshed the kept
+// points of the pairs it had would miss it.
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsScene.h"
