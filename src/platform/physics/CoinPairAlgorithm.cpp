@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -67,6 +69,10 @@ void RefreshPoints(btPersistentManifold& m) {
     }
 }
 
+bool IsCoinPairShape(int type) {
+    return type == CYLINDER_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+}
+
 // Whether m holds points and each holds its two surfaces (its anchors) nearer than kApartGap
 // less 1 cm: a face point may lie up to 5 mm beside its face (CoinContacts.cpp), so the solids
 // are then nearer than kApartGap.
@@ -126,6 +132,22 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         // alone (both asleep) keeps its state.
         if (pair.m_algorithm && dispatcher.needsCollision(o0, o1)) {
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Apart();
+        }
+        return;
+    }
+    // A coin pair Bullet has wrapped before: what its default near callback does, without the
+    // library call and the virtual dispatch (the algorithm is this one: the world registers it
+    // for exactly these shapes, and a body whose shape changes leaves the world first).
+    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+    if (pair.m_algorithm && IsCoinPairShape(t0) && IsCoinPairShape(t1) &&
+        (t0 == CYLINDER_SHAPE_PROXYTYPE || t1 == CYLINDER_SHAPE_PROXYTYPE) &&
+        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        if (dispatcher.needsCollision(o0, o1)) {
+            btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
+            btManifoldResult out(&w0, &w1);
+            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
+                ->CoinPairAlgorithm::processCollision(&w0, &w1, info, &out);
         }
         return;
     }
