@@ -148,6 +148,25 @@ struct WorldImpl;
 //    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and
 //    dropped: four points a lane across manifolds (a manifold has 1.7 points): 713 instructions
 //    a point against 585, and more of the run's time (9.2 % against 7.9 %).
+//  - the pair work (CoinPairAlgorithm.cpp), the same result to the bit (the full hour prints
+//    main's game summary; figures against main before the contact rows): a kept pair whose
+//    refreshed points hold it within 2 cm skips the apart tests (half the coin pairs of a pile),
+//    the points are refreshed inline (Bullet's steps) and a wrapped coin pair's algorithm is called
+//    directly. Instructions (valgrind; the machine has no counters): heavy field 120 s 39.85 G
+//    against 41.56 (0.96), the hour's first 600 s 84.2 G against 88.8 (0.95). Wall time,
+//    interleaved on one core of a loaded machine: the full hour 116.2 s against 115.3 and 109.2
+//    against 109.3 (no change the clock shows); the heavy field, 6 pairs on each of two cores, 0.88
+//    and 0.99 of the time. With the contact rows: heavy field 35.2 G against 36.9 (0.95); the
+//    full hour, 4 pairs on two cores, 0.67, 0.91, 1.10 and 0.93 of main's time (main 75-108 s:
+//    the machine's load moved more than the change). Tried and dropped: the tick's second substep
+//    only refreshing the kept points of slow touching pairs (relative speed at every point x
+//    substep below a limit; the rest, and every pair not touching yet, got the full test). At 5 mm
+//    1000 coins had faults in 10 of 24 runs (15 coins) against 2 of 24 (2) on main; at 2 mm in 4 of
+//    24 (4), coin on coin only at 2 mm 4 of 24 (4), stacks drifting 10.7 mm against 10.5; 100 and
+//    300 coins clean throughout. It bought little: in that substep half the touching coin pairs
+//    moved under 0.5 mm and three in four under 2 mm, which the keep rule above already refreshes
+//    (300 coins: 0.976 of main's instructions against 0.989 without it). Prefetching the coming
+//    pairs' manifolds in the pair loop: no faster (heavy field 60 s, 4 interleaved runs).
 //  - the passes four rows at a time (RowBatches.h): once a solve the rows go into batches of
 //    four that share no moving body, each body meeting its rows in Bullet's order, and a batch
 //    is solved a row per SSE2 lane. The same result to the bit: every counter of the pusher
