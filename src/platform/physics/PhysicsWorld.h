@@ -167,6 +167,19 @@ struct WorldImpl;
 //    moved under 0.5 mm and three in four under 2 mm, which the keep rule above already refreshes
 //    (300 coins: 0.976 of main's instructions against 0.989 without it). Prefetching the coming
 //    pairs' manifolds in the pair loop: no faster (heavy field 60 s, 4 interleaved runs).
+//  - the passes four rows at a time (RowBatches.h): once a solve the rows go into batches of
+//    four that share no moving body, each body meeting its rows in Bullet's order, and a batch
+//    is solved a row per SSE2 lane. The same result to the bit: every counter of the pusher
+//    bench's gate as main's (1000 coins 2 runs of 24 with a coin pressed in, 100 and 300 coins
+//    none, stacks drift 10.5 mm, sink 2.7, asleep after 0.42 s), the hour's summary the same.
+//    Batches 98 % full. Heavy field, 120 s (valgrind): 33.8 G instructions against 36.9 (the
+//    passes 6.3 G plus 2.6 G to group the rows, against 12.0; before our own contact rows
+//    38.4 against 41.5). Interleaved on one core of a loaded VM: heavy field 0.83-0.88 of
+//    main's time (3 pairs; before our own contact rows 0.91 over 23 runs, 5.1-11.6 s), the
+//    full hour 93.0 s against 99.6 (3 pairs, 0.90-0.98 a pair; before our own contact rows
+//    94.8 against 103.2, 6 pairs, 0.80-1.12).
+//    Rows against still bodies in batches of their own (no still side to multiply) cut the
+//    passes by 6 %, but the grouping grew as much: dropped.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

@@ -97,53 +97,42 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
 
 #endif
 
+// Passes over contacts and their friction only (no joints, no rolling friction, Bullet's
+// order); the rest stays Bullet's.
+bool FastRowSolver::ContactsOnly(int numConstraints, const btContactSolverInfo& info) const {
+    return numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+           m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+           !(info.m_solverMode &
+             (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+}
+
 btScalar FastRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies,
                                              int numBodies, btPersistentManifold** manifolds,
                                              int numManifolds, btTypedConstraint** constraints,
                                              int numConstraints, const btContactSolverInfo& info,
                                              btIDebugDraw* debugDrawer) {
 #if defined(__SSE2__)
-    // Bullet's pass over contacts and their friction, in Bullet's order, with the rows called
-    // directly instead of through its function pointers. Joints, rolling friction and the
-    // shuffled or interleaved orders stay Bullet's.
-    const bool contactsOnly =
-        numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
-        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
-        !(info.m_solverMode &
-          (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
-    if (contactsOnly) {
+    if (m_Batches.Active()) {
         if (iteration >= info.m_numIterations) {
             return 0;
         }
-        btScalar residual = 0;
-        const int contacts = m_tmpSolverContactConstraintPool.size();
-        for (int j = 0; j < contacts; ++j) {
-            const btSolverConstraint& c =
-                m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            const btScalar r = Row<false>(m_tmpSolverBodyPool[c.m_solverBodyIdA],
-                                          m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
-            residual = btMax(residual, r * r);
-        }
-        const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-        for (int j = 0; j < frictions; ++j) {
-            btSolverConstraint& c =
-                m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-            const btScalar normal =
-                m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
-            if (normal > btScalar(0)) {
-                c.m_lowerLimit = -(c.m_friction * normal);
-                c.m_upperLimit = c.m_friction * normal;
-                const btScalar r = Row<true>(m_tmpSolverBodyPool[c.m_solverBodyIdA],
-                                             m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
-                residual = btMax(residual, r * r);
-            }
-        }
-        return residual;
+        return m_Batches.Solve(kContactOverRelaxation);
     }
 #endif
     return btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
         debugDrawer);
+}
+
+btScalar FastRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                      const btContactSolverInfo& info) {
+#if defined(__SSE2__)
+    if (m_Batches.Active()) {
+        m_Batches.Finish();
+    }
+#endif
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies,
+                                                                              info);
 }
 
 btScalar FastRowSolver::solveGroup(btCollisionObject** bodies, int numBodies,
@@ -179,6 +168,11 @@ btScalar FastRowSolver::solveGroupCacheFriendlySetup(
 #if defined(__SSE2__)
     m_resolveSingleConstraintRowGeneric = &SolveRowGeneric;
     m_resolveSingleConstraintRowLowerLimit = &SolveRowLowerLimit;
+    if (ContactsOnly(numConstraints, info) && m_tmpSolverContactConstraintPool.size() > 0) {
+        m_Batches.Build(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool,
+                        m_orderTmpConstraintPool, m_tmpSolverContactFrictionConstraintPool,
+                        m_orderFrictionConstraintPool);
+    }
 #endif
     return result;
 }

@@ -6,6 +6,7 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include "platform/physics/ContactRows.h"
+#include "platform/physics/RowBatches.h"
 
 namespace engine::physics_detail {
 
@@ -29,7 +30,8 @@ btScalar SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
 // in every pass, so that each pass ends with them holding. A pass that ended on the contacts
 // between coins left the bottom of a heap pressed into the table or the pusher (the pusher
 // bench, 1000 coins, 25 seeds: 23 coins sunk, pressed in or flung in 16 runs before, 4 in 3
-// runs after, for the same time a tick; 100 and 300 coins: none either way).
+// runs after, for the same time a tick; 100 and 300 coins: none either way). Where only contacts
+// and their friction are solved, the passes take their rows four at a time (RowBatches.h).
 class FastRowSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -58,14 +60,18 @@ protected:
                                   btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info,
                                   btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
 
 private:
+    bool ContactsOnly(int numConstraints, const btContactSolverInfo& info) const;
     void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
     void AddRowBodies();
 
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
     ContactRowBodies m_RowBodies;                             // per solver body, for one solve
     SplitRows m_SplitRows;  // the rows the push passes solve, for one solve
+    RowBatches m_Batches;   // the passes' rows, four at a time (SSE2 builds)
 };
 
 }  // namespace engine::physics_detail
