@@ -20,7 +20,10 @@ template <class Array>
 std::string List(const Array& values) {
     std::string text = "[";
     for (size_t i = 0; i < values.size(); ++i) {
-        text += (i ? ", " : "") + std::to_string(values[i]);
+        if (i) {
+            text += ", ";
+        }
+        text += std::to_string(values[i]);
     }
     return text + "]";
 }
