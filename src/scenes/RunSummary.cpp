@@ -15,11 +15,20 @@ const char* const kSlotNames[PlayStats::kSlots] = {
     "50-coin shower",  "wall",        "double shot",    "multi shot",     "ice",
     "unlimited shots", "double coin", "random figure"};
 
+// Sized to fit: a long game's prize list is longer than any fixed buffer.
 std::string Line(const char* format, auto... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, args...);
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    if (size <= 0) {
+        return {};
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
 }
+
+// The prizes wrap under the first one, so a terminal shows them as a short block.
+constexpr size_t kLineWidth = 96;
+constexpr const char* kContinued = "\n            ";
 
 }  // namespace
 
@@ -43,14 +52,28 @@ std::string RunSummary::Text() {
         out += Line("  level     %d (experience %.0f of %.0f)\n", user->m_level, user->m_exp,
                     user->m_nextexp > 0.0f ? 1.0f / user->m_nextexp : 0.0f);
     }
-    std::string prizes;
+    std::string jackpots = Line("  jackpots  %lld", static_cast<long long>(s.jackpots));
+    size_t lineStart = 0;
+    bool first = true;
     for (int i = 0; i < PlayStats::kSlots; ++i) {
         const long long n = s.jackpotSlots[static_cast<size_t>(i)];
-        if (n > 0) {
-            prizes += (prizes.empty() ? ": " : ", ") + std::to_string(n) + "x " + kSlotNames[i];
+        if (n <= 0) {
+            continue;
         }
+        const std::string prize = std::to_string(n) + "x " + kSlotNames[i];
+        if (first) {
+            jackpots += ": ";
+        } else if (jackpots.size() - lineStart + 2 + prize.size() > kLineWidth) {
+            jackpots += ",";
+            lineStart = jackpots.size() + 1;
+            jackpots += kContinued;
+        } else {
+            jackpots += ", ";
+        }
+        jackpots += prize;
+        first = false;
     }
-    out += Line("  jackpots  %lld%s\n", static_cast<long long>(s.jackpots), prizes.c_str());
+    out += jackpots + "\n";
     out += Line("  bosses    %lld met, %lld beaten\n", static_cast<long long>(s.bossesMet),
                 static_cast<long long>(s.bossesBeaten));
     out += Line("  figures   %lld gained (%lld boss figures)\n",
