@@ -20,7 +20,7 @@ template <class Array>
 std::string List(const Array& values) {
     std::string text = "[";
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) {
+        if (i > 0) {
             text += ", ";
         }
         text += std::to_string(values[i]);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -35,6 +37,54 @@ btScalar CoinSphereRadius(const btCylinderShape& cyl) {
     const btVector3& e = cyl.getHalfExtentsWithoutMargin();
     const btScalar m = cyl.getMarginNV();
     return SphereRadius(btVector3(e[up] + m, btMax(e[(up + 1) % 3] + m, e[(up + 2) % 3] + m), 0));
+}
+
+// Bullet's btPersistentManifold::refreshContactPoints with the manifold's own bodies, the same
+// steps in the same order (so the same result to the bit), inlined: a tenth of the pair work
+// was the library's copy, which reads the breaking threshold through a call for every point.
+// The world sets no contact-processed callback.
+void RefreshPoints(btPersistentManifold& m) {
+    const btTransform& ta = m.getBody0()->getWorldTransform();
+    const btTransform& tb = m.getBody1()->getWorldTransform();
+    const int count = m.getNumContacts();
+    for (int i = count - 1; i >= 0; --i) {
+        btManifoldPoint& p = m.getContactPoint(i);
+        p.m_positionWorldOnA = ta(p.m_localPointA);
+        p.m_positionWorldOnB = tb(p.m_localPointB);
+        p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
+        p.m_lifeTime++;
+    }
+    const btScalar threshold = m.getContactBreakingThreshold();
+    for (int i = count - 1; i >= 0; --i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if (!(p.m_distance1 <= threshold)) {
+            m.removeContactPoint(i);
+            continue;
+        }
+        const btVector3 projected = p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1;
+        const btVector3 lateral = p.m_positionWorldOnB - projected;
+        if (lateral.dot(lateral) > threshold * threshold) {
+            m.removeContactPoint(i);
+        }
+    }
+}
+
+bool IsCoinPairShape(int type) {
+    return type == CYLINDER_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+}
+
+// Whether m holds points and each holds its two surfaces (its anchors) nearer than kApartGap
+// less 1 cm: a face point may lie up to 5 mm beside its face (CoinContacts.cpp), so the solids
+// are then nearer than kApartGap.
+bool PointsHoldClose(const btPersistentManifold& m) {
+    const btScalar close = kApartGap - btScalar(0.01);
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if ((p.m_positionWorldOnA - p.m_positionWorldOnB).length2() >= close * close) {
+            return false;
+        }
+    }
+    return m.getNumContacts() > 0;
 }
 
 }  // namespace
@@ -85,6 +135,22 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         }
         return;
     }
+    // A coin pair Bullet has wrapped before: what its default near callback does, without the
+    // library call and the virtual dispatch (the algorithm is this one: the world registers it
+    // for exactly these shapes, and a body whose shape changes leaves the world first).
+    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+    if (pair.m_algorithm && IsCoinPairShape(t0) && IsCoinPairShape(t1) &&
+        (t0 == CYLINDER_SHAPE_PROXYTYPE || t1 == CYLINDER_SHAPE_PROXYTYPE) &&
+        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        if (dispatcher.needsCollision(o0, o1)) {
+            btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
+            btManifoldResult out(&w0, &w1);
+            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
+                ->CoinPairAlgorithm::processCollision(&w0, &w1, info, &out);
+        }
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -93,6 +159,37 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    const btTransform relative = ta.inverseTimes(tb);
+    btScalar moved = 0, cosine = 1, turned = 0;
+    if (m_Tested) {
+        moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
+        // Angle turned since the last test, from the trace of the rotation between the two
+        // (1 + 2 cos); an upper bound good to a few percent, without acos.
+        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
+        const btMatrix3x3& r1 = relative.getBasis();
+        btScalar trace = 0;
+        for (int k = 0; k < 3; ++k) {
+            trace += r0.getColumn(k).dot(r1.getColumn(k));
+        }
+        cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
+        turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
+    }
+    // A touching pair that has barely moved keeps its points, refreshed. When every point
+    // left holds the two surfaces this close, the pair cannot be apart by kApartGap either
+    // (the points lie on the solids, or within kRimTolerance of a face), so the apart tests
+    // below would change nothing: half the pairs of a pile skip them.
+    // (A manifold shared with a compound's other children may hold their points.)
+    const bool keep = m_Tested && m_Manifold->getNumContacts() > 0 && moved < kKeepDistance &&
+                      turned < kKeepAngle;
+    bool refreshed = false;
+    if (keep && m_OwnManifold) {
+        out->setPersistentManifold(m_Manifold);
+        RefreshPoints(*m_Manifold);
+        refreshed = true;
+        if (PointsHoldClose(*m_Manifold)) {
+            return;
+        }
+    }
     const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
     const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     PairAxes axes;
@@ -108,36 +205,22 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
         m_OwnManifold = true;
     }
     out->setPersistentManifold(m_Manifold);
-    const btTransform relative = ta.inverseTimes(tb);
-    if (m_Tested) {
-        const btScalar moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
-        // Angle turned since the last test, from the trace of the rotation between the two
-        // (1 + 2 cos); an upper bound good to a few percent, without acos.
-        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
-        const btMatrix3x3& r1 = relative.getBasis();
-        btScalar trace = 0;
-        for (int k = 0; k < 3; ++k) {
-            trace += r0.getColumn(k).dot(r1.getColumn(k));
+    if (keep) {
+        if (!refreshed) {
+            RefreshPoints(*m_Manifold);
         }
-        const btScalar cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
-        const btScalar turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
         if (m_Manifold->getNumContacts() > 0) {
-            if (moved < kKeepDistance && turned < kKeepAngle) {
-                out->refreshContactPoints();
-                if (m_Manifold->getNumContacts() > 0) {
-                    return;
-                }
-            }
-        } else if (cosine > btScalar(0.5)) {
-            // Last time the surfaces were further apart than the breaking threshold; until
-            // they have moved that far toward each other they cannot touch.
-            btVector3 centre;
-            btScalar radius;
-            b->getCollisionShape()->getBoundingSphere(centre, radius);
-            const btScalar sweep = moved + turned * (relative.getOrigin().length() + radius);
-            if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
-                return;
-            }
+            return;
+        }
+    } else if (m_Tested && m_Manifold->getNumContacts() == 0 && cosine > btScalar(0.5)) {
+        // Last time the surfaces were further apart than the breaking threshold; until
+        // they have moved that far toward each other they cannot touch.
+        btVector3 centre;
+        btScalar radius;
+        b->getCollisionShape()->getBoundingSphere(centre, radius);
+        const btScalar sweep = moved + turned * (relative.getOrigin().length() + radius);
+        if (sweep < gContactBreakingThreshold * btScalar(0.75)) {
+            return;
         }
     }
     const btScalar reach =
@@ -148,7 +231,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const btScalar marginA = ca->getMarginNV(), marginB = cb->getMarginNV();
     if (AddCoinContacts(sa, sb, axes, reach, *out) ||
         AddRimContact(sa, marginA, sb, marginB, reach, *out, m_Axis)) {
-        out->refreshContactPoints();
+        RefreshPoints(*m_Manifold);
         m_TestedRelative = relative;
         m_Tested = true;
         return;
@@ -166,7 +249,7 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     if (gjk.getCachedSeparatingAxis().length2() > btScalar(1e-12)) {
         m_Axis = gjk.getCachedSeparatingAxis();
     }
-    out->refreshContactPoints();
+    RefreshPoints(*m_Manifold);
     m_TestedRelative = relative;
     m_Tested = true;
 }

@@ -8,7 +8,8 @@
 //    faces) the rest, without GJK.
 //  - A touching pair whose relative pose has barely changed since its last full test (coins
 //    in a pile, a coin riding the pusher, a coin on the table) keeps its contact points,
-//    refreshed for the new poses.
+//    refreshed for the new poses, before any apart test: points that still hold the two
+//    surfaces close show the pair is not apart.
 //  - Otherwise the coin poses of CoinContacts.h (a coin on a face, parallel coins side by
 //    side) get their points worked out directly, a coin meeting a coin or a box at its rim gets
 //    its closest points from the rim (AddRimContact: at 300 coins four of five of the pairs GJK

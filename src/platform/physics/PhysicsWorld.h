@@ -136,8 +136,40 @@ struct WorldImpl;
 //    into the table and as many into the pusher, at 6 to 10 iterations); the broadphase tree's
 //    margin at 0.1 or 0.2 (0.93 of the instructions at 0.2, from fewer tree updates, but more
 //    pairs: 1000 coins 23.1 and 24.2 ms against 22.3).
+//  - contact rows built by our own code (ContactRows.cpp, SplitRows.cpp): Bullet's rows to the
+//    bit for the game's manifolds (one velocity-dependent friction direction, no rolling,
+//    anisotropic or per-point softness; any other manifold stays Bullet's, in place), and the
+//    split-impulse passes over only the rows with a penetration target. The full hour prints
+//    main's game summary; the gate's counts are main's. Heavy field, 120 s (valgrind): 36.9 G
+//    instructions against 41.5 G; the contact setup 4.3 G against Bullet's 8.1 G (585
+//    instructions a point against 1,100; 7.35 M points), the push passes 0.19 G against 1.0 G.
+//    Interleaved on one core of a loaded VM: heavy field 4.57 s against 4.86 (4 pairs), 4.50
+//    against 5.00 (3 pairs), 6 more pairs 0.76-1.46 of main's time (median 0.93); the full hour,
+//    4 pairs, 0.84, 0.80, 0.97 and 1.00 of main's time (main itself took 78 to 113 s). Tried and
+//    dropped: four points a lane across manifolds (a manifold has 1.7 points): 713 instructions
+//    a point against 585, and more of the run's time (9.2 % against 7.9 %).
+//  - the pair work (CoinPairAlgorithm.cpp), the same result to the bit (the full hour prints
+//    main's game summary; figures against main before the contact rows): a kept pair whose
+//    refreshed points hold it within 2 cm skips the apart tests (half the coin pairs of a pile),
+//    the points are refreshed inline (Bullet's steps) and a wrapped coin pair's algorithm is called
+//    directly. Instructions (valgrind; the machine has no counters): heavy field 120 s 39.85 G
+//    against 41.56 (0.96), the hour's first 600 s 84.2 G against 88.8 (0.95). Wall time,
+//    interleaved on one core of a loaded machine: the full hour 116.2 s against 115.3 and 109.2
+//    against 109.3 (no change the clock shows); the heavy field, 6 pairs on each of two cores, 0.88
+//    and 0.99 of the time. With the contact rows: heavy field 35.2 G against 36.9 (0.95); the
+//    full hour, 4 pairs on two cores, 0.67, 0.91, 1.10 and 0.93 of main's time (main 75-108 s:
+//    the machine's load moved more than the change). Tried and dropped: the tick's second substep
+//    only refreshing the kept points of slow touching pairs (relative speed at every point x
+//    substep below a limit; the rest, and every pair not touching yet, got the full test). At 5 mm
+//    1000 coins had faults in 10 of 24 runs (15 coins) against 2 of 24 (2) on main; at 2 mm in 4 of
+//    24 (4), coin on coin only at 2 mm 4 of 24 (4), stacks drifting 10.7 mm against 10.5; 100 and
+//    300 coins clean throughout. It bought little: in that substep half the touching coin pairs
+//    moved under 0.5 mm and three in four under 2 mm, which the keep rule above already refreshes
+//    (300 coins: 0.976 of main's instructions against 0.989 without it). Prefetching the coming
+//    pairs' manifolds in the pair loop: no faster (heavy field 60 s, 4 interleaved runs).
 //  - the work around the solver and the narrow phase, the same simulation to the bit (the game
-//    hour prints the same summary; FieldDynamicsWorldTest steps a pile against Bullet's own
+//    hour prints the same summary; figures against main before the contact rows and the pair
+//    work; FieldDynamicsWorldTest steps a pile against Bullet's own
 //    passes): FieldDynamicsWorld.h skips the predicted poses of sleepers, tests continuous
 //    collision's threshold on the centre alone, and computes predictions, damping (the power
 //    kept) and box and cylinder bounds in line; FieldBroadphase leaves a box that did not move

@@ -5,6 +5,8 @@
 // these are the same rows with four lanes at once. Physics sources only.
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include "platform/physics/ContactRows.h"
+
 namespace engine::physics_detail {
 
 // Contact normal rows take this many times the impulse that would meet their target before
@@ -36,6 +38,16 @@ public:
                         btDispatcher* dispatcher) override;
 
 protected:
+    // Bullet's contact rows, built by our own code (ContactRows.cpp) for the cases the game
+    // makes, by Bullet's for the rest.
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                         const btContactSolverInfo& info) override;
+    // Bullet's split-impulse passes over only the rows that have a penetration to push out
+    // (SplitRows.cpp): the same result to the bit.
+    void solveGroupCacheFriendlySplitImpulseIterations(
+        btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                           btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints,
@@ -48,7 +60,12 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
+    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void AddRowBodies();
+
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
+    ContactRowBodies m_RowBodies;                             // per solver body, for one solve
+    SplitRows m_SplitRows;  // the rows the push passes solve, for one solve
 };
 
 }  // namespace engine::physics_detail
