@@ -3,25 +3,18 @@
 #include <vector>
 
 namespace engine {
-namespace {
+namespace {}  // namespace
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct HandleTable {
+struct Object::HandleTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a default handle is null
     std::vector<uint32_t> freeList;
     uint64_t nextId = 1;
 };
 
-HandleTable& Table() {
+Object::HandleTable& Object::SlotTable() {
     static HandleTable* table = new HandleTable();  // outlives every static object
     return *table;
 }
-
-}  // namespace
 
 Object::Object() {
     Register();
@@ -32,7 +25,7 @@ Object::Object(const Object&) {
 }
 
 void Object::Register() {
-    HandleTable& t = Table();
+    HandleTable& t = SlotTable();
     uint32_t index;
     if (!t.freeList.empty()) {
         index = t.freeList.back();
@@ -40,6 +33,8 @@ void Object::Register() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        s_Slots = t.slots.data();
+        s_SlotCount = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     m_HandleIndex = index;
@@ -48,20 +43,11 @@ void Object::Register() {
 }
 
 Object::~Object() {
-    HandleTable& t = Table();
+    HandleTable& t = SlotTable();
     Slot& slot = t.slots[m_HandleIndex];
     slot.object = nullptr;
     ++slot.generation;
     t.freeList.push_back(m_HandleIndex);
-}
-
-Object* Object::Resolve(uint32_t index, uint32_t generation) {
-    HandleTable& t = Table();
-    if (index == 0 || index >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = t.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

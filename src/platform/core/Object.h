@@ -21,10 +21,29 @@ public:
     uint32_t HandleGeneration() const { return m_HandleGeneration; }
 
     // Resolves a slot taken from HandleIndex/HandleGeneration; nullptr once the object is gone.
-    static Object* Resolve(uint32_t index, uint32_t generation);
+    // Inline: every handle read in a frame comes through here.
+    static Object* Resolve(uint32_t index, uint32_t generation) {
+        if (index == 0 || index >= s_SlotCount) {
+            return nullptr;
+        }
+        const Slot& slot = s_Slots[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+    struct HandleTable;
+    static HandleTable& SlotTable();
     void Register();
+
+    // The handle table's slots as Object.cpp last laid them out; zero before the first object
+    // (constant-initialised, so objects made by static initialisers find them right).
+    static inline constinit Slot* s_Slots = nullptr;
+    static inline constinit uint32_t s_SlotCount = 0;
 
     uint64_t m_InstanceId = 0;
     uint32_t m_HandleIndex = 0;

@@ -26,6 +26,7 @@ Transform* Transform::Parent() const {
 
 void Transform::MarkDirty() {
     m_Dirty = true;
+    m_InverseDirty = true;
     ++m_Version;
     if (m_Owner) {
         for (size_t i = 0; i < m_Owner->ChildCount(); ++i) {
@@ -61,6 +62,14 @@ const glm::mat4& Transform::LocalToWorld() const {
     return m_World;
 }
 
+glm::mat4 Transform::WorldToLocal() const {
+    if (m_InverseDirty) {
+        m_WorldInverse = glm::inverse(LocalToWorld());
+        m_InverseDirty = false;
+    }
+    return m_WorldInverse;
+}
+
 glm::vec3 Transform::Position() const {
     return glm::vec3(LocalToWorld()[3]);
 }
@@ -84,6 +93,13 @@ void Transform::SetPosition(const glm::vec3& p) {
 void Transform::SetRotation(const glm::quat& q) {
     const Transform* parent = Parent();
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    const Transform* parent = Parent();
+    m_LocalPosition = parent ? parent->InverseTransformPoint(p) : p;
+    m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    MarkDirty();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {

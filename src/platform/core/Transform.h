@@ -36,10 +36,12 @@ public:
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
+    // Both at once: the same values as SetPosition then SetRotation, one change.
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
@@ -69,6 +71,9 @@ private:
     glm::vec3 m_LocalScale{1.0f};
     mutable glm::mat4 m_World{1.0f};
     mutable bool m_Dirty = true;
+    // The inverse of m_World, kept until the next change (children ask for it one by one).
+    mutable glm::mat4 m_WorldInverse{1.0f};
+    mutable bool m_InverseDirty = true;
     uint64_t m_Version = 0;
 };
 

@@ -22,6 +22,35 @@ public:
     FieldBroadphase()
         : btAxisSweep3(btVector3(-kHalfWidth, kBottom, -kHalfWidth),
                        btVector3(kHalfWidth, kTop, kHalfWidth), kCapacity) {}
+
+    // A new proxy remembers the bounds its edges were made from (Bullet leaves whatever the
+    // handle's last owner had), so that setAabb can tell an unchanged box.
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override {
+        btBroadphaseProxy* proxy =
+            btAxisSweep3::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                      collisionFilterMask, dispatcher);
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        return proxy;
+    }
+
+    // Bullet updates the bounds of every awake object every step: the statics, the triggers
+    // riding sleeping bodies and resting bodies give it the box it already has, and moving the
+    // same box again changes neither the sweep's edges nor the ray tree's leaf.
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        if (Same(proxy->m_aabbMin, aabbMin) && Same(proxy->m_aabbMax, aabbMax)) {
+            return;
+        }
+        btAxisSweep3::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+
+private:
+    static bool Same(const btVector3& a, const btVector3& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+    }
 };
 
 }  // namespace engine::physics_detail

@@ -180,6 +180,21 @@ struct WorldImpl;
 //    94.8 against 103.2, 6 pairs, 0.80-1.12).
 //    Rows against still bodies in batches of their own (no still side to multiply) cut the
 //    passes by 6 %, but the grouping grew as much: dropped.
+//  - the work around the solver and the narrow phase, the same simulation to the bit (the game
+//    hour prints the same summary; figures against main before the contact rows and the pair
+//    work; FieldDynamicsWorldTest steps a pile against Bullet's own
+//    passes): FieldDynamicsWorld.h skips the predicted poses of sleepers, tests continuous
+//    collision's threshold on the centre alone, and computes predictions, damping (the power
+//    kept) and box and cylinder bounds in line; FieldBroadphase leaves a box that did not move
+//    alone; handles resolve inline, a transform keeps its inverse, the write-back sets a pose
+//    in one change; Release builds use link-time optimisation and -fno-plt. Instructions
+//    (valgrind), heavy field of 140 coins for 120 s: 40.17 G against 41.56 (0.967); link-time
+//    optimisation alone 41.47, the world's passes 40.58, handles and transforms 40.17. The
+//    game hour: 678.0 G against 708.0 (0.958). Time on one core of a machine loaded past its
+//    core count (load 4-23 on 15): heavy field CPU time 5.16 s against 5.30 (median of 6
+//    interleaved pairs; single pairs 0.69-1.48 of each other), the hour in 4 pairs 92.6, 105.8,
+//    132.5 and 222 s against 101.3, 137.2, 111.4 and 103: within the noise. The pusher bench's
+//    counters are unchanged on every seed.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

@@ -19,6 +19,7 @@
 #include "platform/physics/ContactIslands.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/FieldBroadphase.h"
+#include "platform/physics/FieldDynamicsWorld.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -125,7 +126,7 @@ struct WorldImpl {
     CoinPairAlgorithm::CreateFunc coinPairs{&penetrationSolver};
     FieldBroadphase broadphase;
     FastRowSolver solver;
-    PusherDynamicsWorld world;
+    FieldDynamicsWorld world;
     LayerPairFilter filter;
     ShapeCache shapes;
     ContactTracker contacts;

@@ -312,8 +312,7 @@ void WorldImpl::WriteBack() {
         st.wasAwake = awake;
         Transform& t = b->GetTransform();
         const btTransform& pose = rb.getWorldTransform();
-        t.SetPosition(ToGlm(pose.getOrigin()));
-        t.SetRotation(ToGlm(pose.getRotation()));
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         st.version = t.Version();
         for (auto* list : {&st.shapeColliders, &st.riders}) {
             for (Collider* c : *list) {
