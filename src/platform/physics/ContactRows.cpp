@@ -35,6 +35,15 @@ inline V Inertia(const ContactRowBody& b, V v) {
 }
 #endif
 
+// A body's velocity at offset r from its centre; a body that does not move has none.
+template <bool kMoves>
+inline V VelocityAt(const btVector3& linear, const btVector3& angular, V r) {
+    if constexpr (kMoves) {
+        return Add(Load(linear), Cross(Load(angular), r));
+    }
+    return Zero();
+}
+
 // Solver modes whose friction rows this code does not build.
 constexpr int kOtherFrictionModes = SOLVER_USE_2_FRICTION_DIRECTIONS |
                                     SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
@@ -153,31 +162,17 @@ void PointRows(const ManifoldJob& job) {
         const V r1 = Sub(Load(cp.getPositionWorldOnA()), job.originA);
         const V r2 = Sub(Load(cp.getPositionWorldOnB()), job.originB);
         // Restitution's speed along the normal (the bodies' own velocities at the point).
-        btScalar approach;
-        {
-            V vel1 = Zero(), vel2 = Zero();
-            if constexpr (kA) {
-                vel1 = Add(Load(job.a.linearVelocity), Cross(Load(job.a.angularVelocity), r1));
-            }
-            if constexpr (kB) {
-                vel2 = Add(Load(job.b.linearVelocity), Cross(Load(job.b.angularVelocity), r2));
-            }
-            approach = Dot(n, Sub(vel1, vel2));
-        }
+        const btScalar approach =
+            Dot(n, Sub(VelocityAt<kA>(job.a.linearVelocity, job.a.angularVelocity, r1),
+                       VelocityAt<kB>(job.b.linearVelocity, job.b.angularVelocity, r2)));
         // The friction direction: along the sliding velocity with the step's external impulses,
         // or any direction across the normal when there is none.
         V lateral;
         {
-            V push1 = Zero(), push2 = Zero();
-            if constexpr (kA) {
-                push1 = Add(Load(job.a.linearWithForce), Cross(Load(job.a.angularWithTorque), r1));
-            }
-            if constexpr (kB) {
-                push2 = Add(Load(job.b.linearWithForce), Cross(Load(job.b.angularWithTorque), r2));
-            }
-            const V relative = Sub(push1, push2);
+            const V relative =
+                Sub(VelocityAt<kA>(job.a.linearWithForce, job.a.angularWithTorque, r1),
+                    VelocityAt<kB>(job.b.linearWithForce, job.b.angularWithTorque, r2));
             lateral = Sub(relative, Scale(n, Dot(n, relative)));
-            Store(cp.m_lateralFrictionDir1, lateral);
             const btScalar lateralSquared = Dot(lateral, lateral);
             if (lateralSquared > SIMD_EPSILON) {
                 lateral = Scale(lateral, 1.f / Sqrt(lateralSquared));
