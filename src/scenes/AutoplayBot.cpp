@@ -533,7 +533,7 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(const AutoplayAim& ai
 void AutoplayBot::playGood(engine::BotHands& hands, SceneGameWithPuzzle& scene) {
     const GameManager* gm = GameManager::Manager;
     bool boss = false;
-    const AutoplayAim aim(scene);
+    const AutoplayAim aim(scene, m_aimMemory);
     m_target = pickTarget(aim, boss);
     const bool hearts = gm && (gm->m_bUnlimited || gm->m_shotcoin_cannum > 0);
     if (!m_target || !hearts) {
@@ -559,11 +559,11 @@ void AutoplayBot::playCasual(engine::BotHands& hands, SceneGameWithPuzzle& scene
         // A new burst, roughly towards whichever monster caught the eye.
         m_burstLeft = static_cast<int>(Uniform(3.0, 11.0));
         bool boss = false;
-        const auto t = pickTarget(AutoplayAim(scene), boss);
+        const auto t = pickTarget(AutoplayAim(scene, m_aimMemory), boss);
         m_burstX = t ? t->x : static_cast<float>(Uniform(-3.0, 3.0));
     }
     const float x = m_burstX + static_cast<float>(Uniform(-0.8, 0.8));
-    auto at = AutoplayAim(scene).ScreenPointFor(x);
+    auto at = AutoplayAim(scene, m_aimMemory).ScreenPointFor(x);
     if (!at) {
         at = TouchAreaPoint(scene, static_cast<float>(Uniform(-1.0, 1.0)));
     }
