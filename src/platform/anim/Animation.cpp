@@ -170,10 +170,6 @@ void Animation::Stop(std::string_view clipName) {
     }
 }
 
-bool Animation::IsPlaying() const {
-    return m_Playing >= 0;
-}
-
 bool Animation::IsPlaying(std::string_view clipName) const {
     return m_Playing >= 0 && m_States[static_cast<size_t>(m_Playing)].clip->Name() == clipName;
 }

@@ -47,7 +47,7 @@ public:
     bool Play(std::string_view clipName);
     void Stop();
     void Stop(std::string_view clipName);
-    bool IsPlaying() const;
+    bool IsPlaying() const { return m_Playing >= 0; }
     bool IsPlaying(std::string_view clipName) const;
     // Name of the playing clip, empty when none plays.
     std::string_view PlayingClip() const;

@@ -16,7 +16,10 @@ public:
 private:
     static void Step(float dt, bool physics) {
         Animation::All().ForEach([&](Animation* a) {
-            if (a->AnimatePhysics() == physics && a->GetGameObject()->ActiveInHierarchy()) {
+            // Advance does nothing for a player with no clip playing: asked first, as it is
+            // the cheapest test and most players are idle.
+            if (a->IsPlaying() && a->AnimatePhysics() == physics &&
+                a->GetGameObject()->ActiveInHierarchy()) {
                 a->Advance(dt);
             }
         });

@@ -22,6 +22,7 @@ void SceneManager::Register(Behaviour* b) {
     if (!b->m_Registered) {
         b->m_Registered = true;
         m_Behaviours.push_back(b);
+        m_Unstarted.push_back(b);
     }
 }
 
@@ -35,17 +36,28 @@ void SceneManager::Unregister(Behaviour* b) {
         *it = nullptr;
         m_HasHoles = true;
     }
+    auto pending = std::find(m_Unstarted.begin(), m_Unstarted.end(), b);
+    if (pending != m_Unstarted.end()) {
+        *pending = nullptr;
+    }
 }
 
 void SceneManager::RunStartAndUpdate() {
     const size_t count = m_Behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_Behaviours[i];
+    // Start in the behaviours' order: m_Unstarted holds the registered ones that have not
+    // started, in the order they came (as m_Behaviours), so the started ones are not visited.
+    const size_t unstarted = m_Unstarted.size();
+    for (size_t i = 0; i < unstarted; ++i) {
+        Behaviour* b = m_Unstarted[i];
         if (b && !b->m_Started && !b->IsDestroyed() && b->IsActiveAndEnabled()) {
             b->m_Started = true;
             b->Start();
         }
     }
+    // Those registered during the pass stay for the next frame.
+    m_Unstarted.erase(std::remove_if(m_Unstarted.begin(), m_Unstarted.end(),
+                                     [](const Behaviour* b) { return !b || b->m_Started; }),
+                      m_Unstarted.end());
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_Behaviours[i];
         if (b && b->m_Started && !b->IsDestroyed() && b->IsActiveAndEnabled()) {

@@ -85,6 +85,7 @@ private:
     SceneBuilder m_Builder;
     std::string m_PendingLoad;
     std::vector<Behaviour*> m_Behaviours;  // nulls are compacted at the end of the frame
+    std::vector<Behaviour*> m_Unstarted;   // registered, Start not run yet; in m_Behaviours' order
     bool m_HasHoles = false;
     std::vector<Handle<GameObject>> m_DestroyQueue;
     std::vector<Handle<Component>> m_ComponentDestroyQueue;

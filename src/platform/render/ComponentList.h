@@ -17,13 +17,20 @@ public:
     // by f are visited from the next call on.
     template <class F>
     void ForEach(F&& f) {
-        Compact();
+        // Deleted entries are skipped on the way and only then compacted away, when there were
+        // any: one pass over the list in most calls instead of two.
         const size_t count = m_Items.size();
+        bool deleted = false;
         for (size_t i = 0; i < count && i < m_Items.size(); ++i) {
             T* t = m_Items[i].Get();
-            if (t && !t->IsDestroyed()) {
+            if (!t) {
+                deleted = true;
+            } else if (!t->IsDestroyed()) {
                 f(t);
             }
+        }
+        if (deleted) {
+            Compact();
         }
     }
 
