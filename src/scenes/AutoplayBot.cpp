@@ -212,7 +212,15 @@ bool AutoplayBot::answerWindow(engine::BotHands& hands) {
     if (m_now >= m_nextButtonLook) {
         m_nextButtonLook = m_now + 1.0;
         m_buttons.clear();
+        // The names' hashes first: a look at every object of the scene.
+        constexpr uint32_t kCancel = engine::NameHash("msg_c_2");
+        constexpr uint32_t kYes = engine::NameHash("msg_c_1");
+        constexpr uint32_t kOk = engine::NameHash("msg_ok");
         engine::SceneManager::Get().ForEachObject([&](engine::GameObject* obj) {
+            const uint32_t hash = obj->NameHashValue();
+            if (hash != kCancel && hash != kYes && hash != kOk) {
+                return;
+            }
             const std::string& name = obj->Name();
             const int rank = name == "msg_c_2"   ? 0
                              : name == "msg_c_1" ? 1

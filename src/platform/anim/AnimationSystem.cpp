@@ -15,9 +15,9 @@ public:
 
 private:
     static void Step(float dt, bool physics) {
-        Animation::All().ForEach([&](Animation* a) {
+        Animation::Players(physics).ForEach([&](Animation* a) {
             // Advance does nothing for a player with no clip playing: asked first, as it is
-            // the cheapest test and most players are idle.
+            // the cheapest test.
             if (a->IsPlaying() && a->AnimatePhysics() == physics &&
                 a->GetGameObject()->ActiveInHierarchy()) {
                 a->Advance(dt);

@@ -207,14 +207,6 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) {
     }
 }
 
-void SceneManager::ForEachObject(const std::function<void(GameObject*)>& f) const {
-    for (const Scene* s : {m_Persistent.get(), m_Active.get()}) {
-        for (size_t i = 0; i < s->RootCount(); ++i) {
-            s->Root(i)->ForEachInHierarchy(f);
-        }
-    }
-}
-
 GameObject* SceneManager::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         if (GameObject* g = m_Active->FindByPath(nameOrPath, false)) {
