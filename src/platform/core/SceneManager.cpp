@@ -6,6 +6,13 @@
 #include "platform/core/Behaviour.h"
 
 namespace engine {
+namespace {
+
+// How far ahead the update pass asks for a behaviour's memory.
+constexpr size_t kUpdateLookAhead = 8;
+
+}  // namespace
+
 SceneManager& SceneManager::Get() {
     static SceneManager* manager = new SceneManager();  // lives as long as the process
     return *manager;
@@ -59,6 +66,16 @@ void SceneManager::RunStartAndUpdate() {
                                      [](const Behaviour* b) { return !b || b->m_Started; }),
                       m_Unstarted.end());
     for (size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__) || defined(__clang__)
+        // The behaviours lie all over the heap and most do little: asking for one a few
+        // places ahead hides the wait for its memory (a hint: nothing is read through it).
+        if (i + kUpdateLookAhead < count) {
+            if (const Behaviour* ahead = m_Behaviours[i + kUpdateLookAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_Started);
+            }
+        }
+#endif
         Behaviour* b = m_Behaviours[i];
         if (b && b->m_Started && !b->IsDestroyed() && b->IsActiveAndEnabled()) {
             b->Update();

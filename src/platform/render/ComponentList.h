@@ -2,6 +2,7 @@
 // The live components of one type, for the engine systems that drive them (animations,
 // particles, cameras, panels). Entries are generational handles, so a deleted component simply
 // drops out; nothing has to unregister. Main thread only.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Handle.h"
