@@ -87,6 +87,29 @@ bool PointsHoldClose(const btPersistentManifold& m) {
     return m.getNumContacts() > 0;
 }
 
+// btCollisionDispatcher::needsCollision, which PairDispatcher keeps, without the library call.
+[[gnu::always_inline]] inline bool NeedsCollision(const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+    if (!o0->isActive() && !o1->isActive()) {
+        return false;
+    }
+    return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
+}
+
+[[gnu::always_inline]] inline bool NeedsCollision(btCollisionDispatcher& dispatcher,
+                                                  const SolidViews* views,
+                                                  const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+    return views ? NeedsCollision(o0, o1) : dispatcher.needsCollision(o0, o1);
+}
+
+[[gnu::always_inline]] inline btScalar CoinSphereRadius(const btCollisionObject& o,
+                                                        const btCylinderShape& cyl,
+                                                        SolidViews* views) {
+    const SolidViews::View* v = views ? views->Get(o) : nullptr;
+    return v ? v->sphere : CoinSphereRadius(cyl);
+}
+
 }  // namespace
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
@@ -116,21 +139,23 @@ void CoinPairAlgorithm::Apart() {
     m_Tested = false;
 }
 
-void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                     const btDispatcherInfo& info) {
+void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info, SolidViews* views) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const btCollisionShape* s0 = o0->getCollisionShape();
     const btCollisionShape* s1 = o1->getCollisionShape();
-    if (s0->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
-        s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
+    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+    const bool coins = t0 == CYLINDER_SHAPE_PROXYTYPE && t1 == CYLINDER_SHAPE_PROXYTYPE;
+    if (coins &&
         SpheresApart(o0->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s0)),
+                     CoinSphereRadius(*o0, static_cast<const btCylinderShape&>(*s0), views),
                      o1->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s1)), kApartGap)) {
+                     CoinSphereRadius(*o1, static_cast<const btCylinderShape&>(*s1), views),
+                     kApartGap)) {
         // What the algorithm would have done, had Bullet called it: a pair Bullet leaves
         // alone (both asleep) keeps its state.
-        if (pair.m_algorithm && dispatcher.needsCollision(o0, o1)) {
+        if (pair.m_algorithm && NeedsCollision(dispatcher, views, o0, o1)) {
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Apart();
         }
         return;
@@ -138,16 +163,17 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     // A coin pair Bullet has wrapped before: what its default near callback does, without the
     // library call and the virtual dispatch (the algorithm is this one: the world registers it
     // for exactly these shapes, and a body whose shape changes leaves the world first).
-    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
     if (pair.m_algorithm && IsCoinPairShape(t0) && IsCoinPairShape(t1) &&
         (t0 == CYLINDER_SHAPE_PROXYTYPE || t1 == CYLINDER_SHAPE_PROXYTYPE) &&
         info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-        if (dispatcher.needsCollision(o0, o1)) {
+        if (NeedsCollision(dispatcher, views, o0, o1)) {
             btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
             btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
             btManifoldResult out(&w0, &w1);
+            // Two coins' spheres were just found not apart: the algorithm's own sphere test
+            // would say the same.
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
-                ->CoinPairAlgorithm::processCollision(&w0, &w1, info, &out);
+                ->Collide(&w0, &w1, info, &out, views, coins);
         }
         return;
     }
@@ -157,6 +183,12 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
+    Collide(a, b, info, out, nullptr, false);
+}
+
+void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
+                                const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
+                                btManifoldResult* out, SolidViews* views, bool spheresTested) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
     const btTransform relative = ta.inverseTimes(tb);
@@ -190,11 +222,21 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
             return;
         }
     }
-    const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
-    const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
+    // With views the wrappers hold the objects at their own poses (Near).
+    const SolidViews::View* va = views ? views->Get(*a->getCollisionObject()) : nullptr;
+    const SolidViews::View* vb = views ? views->Get(*b->getCollisionObject()) : nullptr;
+    Solid la, lb;
+    if (!va) {
+        la = DescribeSolid(*a->getCollisionShape(), ta);
+    }
+    if (!vb) {
+        lb = DescribeSolid(*b->getCollisionShape(), tb);
+    }
+    const Solid& sa = va ? va->solid : la;
+    const Solid& sb = vb ? vb->solid : lb;
     PairAxes axes;
-    if ((sa.cylinder && sb.cylinder &&
-         SpheresApart(sa.centre, SphereRadius(sa.half), sb.centre, SphereRadius(sb.half),
+    if ((sa.cylinder && sb.cylinder && !spheresTested &&
+         SpheresApart(sa.centre, SolidSphereRadius(sa), sb.centre, SolidSphereRadius(sb),
                       kApartGap)) ||
         AxesApart(sa, sb, kApartGap, axes)) {
         Apart();

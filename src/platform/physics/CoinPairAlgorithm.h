@@ -21,6 +21,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/SolidViews.h"
 
 namespace engine::physics_detail {
 
@@ -57,10 +58,21 @@ public:
     // The dispatcher's near callback: two coins apart by their bounding spheres are settled
     // before Bullet wraps them and calls the algorithm (most pairs of a pile, every substep).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info);
+                             const btDispatcherInfo& info) {
+        Near(pair, dispatcher, info, nullptr);
+    }
+    // The same, with the bodies' descriptions of this pass over the pairs taken from `views`
+    // (PairDispatcher's; nullptr: made here).
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info, SolidViews* views);
 
 private:
     void Apart();
+    // processCollision; `views` as for Near, `spheresTested` when the caller found two coins'
+    // bounding spheres not apart already.
+    void Collide(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                 const btDispatcherInfo& info, btManifoldResult* out, SolidViews* views,
+                 bool spheresTested);
 
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;

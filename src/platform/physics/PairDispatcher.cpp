@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "platform/physics/CoinPairAlgorithm.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -25,6 +27,7 @@ void FetchObject(const btBroadphaseProxy* proxy) {
 void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
                                                const btDispatcherInfo& info,
                                                btDispatcher* dispatcher) {
+    m_Views.NextPass();
     // Bullet's hashed pair cache walks its array in order and, since the near callback never
     // asks for a pair to go, removes nothing; any other cache or order keeps Bullet's loop.
     if (info.m_deterministicOverlappingPairs ||
@@ -35,6 +38,7 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
     btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
     const int count = pairs.size();
     const btNearCallback nearCallback = getNearCallback();
+    SolidViews* views = nearCallback == &CoinPairAlgorithm::NearCallback ? &m_Views : nullptr;
     for (int i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
             const btBroadphasePair& ahead = pairs[i + kProxiesAhead];
@@ -47,7 +51,11 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
             FetchObject(ahead.m_pProxy1);
             __builtin_prefetch(ahead.m_algorithm);
         }
-        nearCallback(pairs[i], *this, info);
+        if (views) {
+            CoinPairAlgorithm::Near(pairs[i], *this, info, views);
+        } else {
+            nearCallback(pairs[i], *this, info);
+        }
     }
 }
 
