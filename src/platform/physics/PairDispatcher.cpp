@@ -22,6 +22,18 @@ void FetchObject(const btBroadphaseProxy* proxy) {
     }
 }
 
+// All of a pair's algorithm: the coin algorithm's test state lies past its first cache line
+// (the pool places it anywhere within a line), and the near callback waited on those loads.
+void FetchAlgorithm(const btCollisionAlgorithm* algorithm) {
+    const char* bytes = reinterpret_cast<const char*>(algorithm);
+    if (bytes) {
+        for (size_t offset = 0; offset < sizeof(CoinPairAlgorithm); offset += 64) {
+            __builtin_prefetch(bytes + offset);
+        }
+        __builtin_prefetch(bytes + sizeof(CoinPairAlgorithm) - 1);
+    }
+}
+
 }  // namespace
 
 void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
@@ -49,7 +61,7 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
             const btBroadphasePair& ahead = pairs[i + kObjectsAhead];
             FetchObject(ahead.m_pProxy0);
             FetchObject(ahead.m_pProxy1);
-            __builtin_prefetch(ahead.m_algorithm);
+            FetchAlgorithm(ahead.m_algorithm);
         }
         if (views) {
             CoinPairAlgorithm::Near(pairs[i], *this, info, views);
