@@ -97,17 +97,28 @@ bool PointsHoldClose(const btPersistentManifold& m) {
 }
 
 [[gnu::always_inline]] inline bool NeedsCollision(btCollisionDispatcher& dispatcher,
-                                                  const SolidViews* views,
+                                                  const CoinPairAlgorithm::PassCache* pass,
                                                   const btCollisionObject* o0,
                                                   const btCollisionObject* o1) {
-    return views ? NeedsCollision(o0, o1) : dispatcher.needsCollision(o0, o1);
+    return pass ? NeedsCollision(o0, o1) : dispatcher.needsCollision(o0, o1);
 }
 
-[[gnu::always_inline]] inline btScalar CoinSphereRadius(const btCollisionObject& o,
-                                                        const btCylinderShape& cyl,
-                                                        SolidViews* views) {
-    const SolidViews::View* v = views ? views->Get(o) : nullptr;
-    return v ? v->sphere : CoinSphereRadius(cyl);
+[[gnu::always_inline]] inline btScalar CoinSphereRadius(const btCylinderShape& cyl,
+                                                        CoinPairAlgorithm::PassCache* pass) {
+    if (!pass) {
+        return CoinSphereRadius(cyl);
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (pass->shape[k] == &cyl) {
+            return pass->radius[k];
+        }
+    }
+    // The newest shape first: a second kind of coin takes the older slot.
+    pass->shape[1] = pass->shape[0];
+    pass->radius[1] = pass->radius[0];
+    pass->shape[0] = &cyl;
+    pass->radius[0] = CoinSphereRadius(cyl);
+    return pass->radius[0];
 }
 
 }  // namespace
@@ -140,7 +151,7 @@ void CoinPairAlgorithm::Apart() {
 }
 
 void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info, SolidViews* views) {
+                             const btDispatcherInfo& info, PassCache* pass) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const btCollisionShape* s0 = o0->getCollisionShape();
@@ -149,13 +160,12 @@ void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
     const bool coins = t0 == CYLINDER_SHAPE_PROXYTYPE && t1 == CYLINDER_SHAPE_PROXYTYPE;
     if (coins &&
         SpheresApart(o0->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(*o0, static_cast<const btCylinderShape&>(*s0), views),
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s0), pass),
                      o1->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(*o1, static_cast<const btCylinderShape&>(*s1), views),
-                     kApartGap)) {
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s1), pass), kApartGap)) {
         // What the algorithm would have done, had Bullet called it: a pair Bullet leaves
         // alone (both asleep) keeps its state.
-        if (pair.m_algorithm && NeedsCollision(dispatcher, views, o0, o1)) {
+        if (pair.m_algorithm && NeedsCollision(dispatcher, pass, o0, o1)) {
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Apart();
         }
         return;
@@ -166,14 +176,13 @@ void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
     if (pair.m_algorithm && IsCoinPairShape(t0) && IsCoinPairShape(t1) &&
         (t0 == CYLINDER_SHAPE_PROXYTYPE || t1 == CYLINDER_SHAPE_PROXYTYPE) &&
         info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-        if (NeedsCollision(dispatcher, views, o0, o1)) {
+        if (NeedsCollision(dispatcher, pass, o0, o1)) {
             btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
             btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
             btManifoldResult out(&w0, &w1);
             // Two coins' spheres were just found not apart: the algorithm's own sphere test
             // would say the same.
-            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
-                ->Collide(&w0, &w1, info, &out, views, coins);
+            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Collide(&w0, &w1, info, &out, coins);
         }
         return;
     }
@@ -183,12 +192,12 @@ void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
-    Collide(a, b, info, out, nullptr, false);
+    Collide(a, b, info, out, false);
 }
 
 void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
                                 const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
-                                btManifoldResult* out, SolidViews* views, bool spheresTested) {
+                                btManifoldResult* out, bool spheresTested) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
     const btTransform relative = ta.inverseTimes(tb);
@@ -222,18 +231,8 @@ void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
             return;
         }
     }
-    // With views the wrappers hold the objects at their own poses (Near).
-    const SolidViews::View* va = views ? views->Get(*a->getCollisionObject()) : nullptr;
-    const SolidViews::View* vb = views ? views->Get(*b->getCollisionObject()) : nullptr;
-    Solid la, lb;
-    if (!va) {
-        la = DescribeSolid(*a->getCollisionShape(), ta);
-    }
-    if (!vb) {
-        lb = DescribeSolid(*b->getCollisionShape(), tb);
-    }
-    const Solid& sa = va ? va->solid : la;
-    const Solid& sb = vb ? vb->solid : lb;
+    const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
+    const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     PairAxes axes;
     if ((sa.cylinder && sb.cylinder && !spheresTested &&
          SpheresApart(sa.centre, SolidSphereRadius(sa), sb.centre, SolidSphereRadius(sb),

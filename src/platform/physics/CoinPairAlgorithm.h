@@ -21,7 +21,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/SolidViews.h"
 
 namespace engine::physics_detail {
 
@@ -55,24 +54,30 @@ public:
         btConvexPenetrationDepthSolver* m_Penetration;
     };
 
+    // What the pair loop (PairDispatcher) carries from pair to pair within one pass, when
+    // its dispatcher keeps Bullet's needsCollision: the bounding sphere radii of the last
+    // coin shapes seen (shapes do not change while the pairs are dispatched).
+    struct PassCache {
+        const btCollisionShape* shape[2] = {nullptr, nullptr};
+        btScalar radius[2] = {0, 0};
+    };
+
     // The dispatcher's near callback: two coins apart by their bounding spheres are settled
     // before Bullet wraps them and calls the algorithm (most pairs of a pile, every substep).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
         Near(pair, dispatcher, info, nullptr);
     }
-    // The same, with the bodies' descriptions of this pass over the pairs taken from `views`
-    // (PairDispatcher's; nullptr: made here).
+    // The same with the pass's cache (nullptr: none).
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                     const btDispatcherInfo& info, SolidViews* views);
+                     const btDispatcherInfo& info, PassCache* pass);
 
 private:
     void Apart();
-    // processCollision; `views` as for Near, `spheresTested` when the caller found two coins'
-    // bounding spheres not apart already.
+    // processCollision; `spheresTested` when the caller found two coins' bounding spheres not
+    // apart already.
     void Collide(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                 const btDispatcherInfo& info, btManifoldResult* out, SolidViews* views,
-                 bool spheresTested);
+                 const btDispatcherInfo& info, btManifoldResult* out, bool spheresTested);
 
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;

@@ -39,7 +39,6 @@ void FetchAlgorithm(const btCollisionAlgorithm* algorithm) {
 void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
                                                const btDispatcherInfo& info,
                                                btDispatcher* dispatcher) {
-    m_Views.NextPass();
     // Bullet's hashed pair cache walks its array in order and, since the near callback never
     // asks for a pair to go, removes nothing; any other cache or order keeps Bullet's loop.
     if (info.m_deterministicOverlappingPairs ||
@@ -50,7 +49,10 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
     btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
     const int count = pairs.size();
     const btNearCallback nearCallback = getNearCallback();
-    SolidViews* views = nearCallback == &CoinPairAlgorithm::NearCallback ? &m_Views : nullptr;
+    // The coins' near callback, called directly with this pass's cache (this dispatcher keeps
+    // Bullet's needsCollision).
+    const bool coins = nearCallback == &CoinPairAlgorithm::NearCallback;
+    CoinPairAlgorithm::PassCache pass;
     for (int i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
             const btBroadphasePair& ahead = pairs[i + kProxiesAhead];
@@ -63,8 +65,8 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
             FetchObject(ahead.m_pProxy1);
             FetchAlgorithm(ahead.m_algorithm);
         }
-        if (views) {
-            CoinPairAlgorithm::Near(pairs[i], *this, info, views);
+        if (coins) {
+            CoinPairAlgorithm::Near(pairs[i], *this, info, &pass);
         } else {
             nearCallback(pairs[i], *this, info);
         }

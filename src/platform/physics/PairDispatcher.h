@@ -3,12 +3,9 @@
 // (their broadphase proxies, then their objects' poses and shapes) while it works on the
 // current one. A pile's pairs point all over memory, and the near callback waited on those
 // loads (the pusher bench, 1000 coins: the callback was 5 % of a tick, most of it stalls).
-// The pairs are dispatched in Bullet's order, so the simulation is the same to the bit. With
-// the coins' near callback the pass describes each body once (SolidViews.h).
+// The pairs are dispatched in Bullet's order, so the simulation is the same to the bit.
 // Physics sources only.
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
-
-#include "platform/physics/SolidViews.h"
 
 namespace engine::physics_detail {
 
@@ -18,9 +15,6 @@ public:
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
-
-private:
-    SolidViews m_Views;  // the coin pair work's bodies, described once a pass
 };
 
 }  // namespace engine::physics_detail
