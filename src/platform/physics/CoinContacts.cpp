@@ -404,7 +404,7 @@ bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes) {
 }
 
 bool AddCoinContacts(const Solid& a0, const Solid& b0, const PairAxes& axes, btScalar reach,
-                     btManifoldResult& out) {
+                     btDiscreteCollisionDetectorInterface::Result& out) {
     // Work with a as the coin; b may be a coin or a box.
     const bool swapped = !a0.cylinder;
     const Solid& a = swapped ? b0 : a0;

@@ -14,8 +14,6 @@
 
 #include "platform/physics/BulletMath.h"
 
-class btManifoldResult;
-
 namespace engine::physics_detail {
 
 // A box or a cylinder (a coin) in world space.
@@ -68,7 +66,7 @@ bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes);
 // Bullet's terms (normal on b toward a, point on b), from the axes AxesApart measured. False:
 // a pose it does not know; nothing was added.
 bool AddCoinContacts(const Solid& a, const Solid& b, const PairAxes& axes, btScalar reach,
-                     btManifoldResult& out);
+                     btDiscreteCollisionDetectorInterface::Result& out);
 
 // A coin whose rim meets a coin or a box across an edge (rim on rim, a rim past the edge of a
 // face or a side: the poses AddCoinContacts leaves out), as Bullet's GJK sees it: the closest

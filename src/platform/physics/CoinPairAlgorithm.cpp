@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "platform/physics/CoinContacts.h"
+#include "platform/physics/CoinPointResult.h"
 
 namespace engine::physics_detail {
 
@@ -182,7 +183,8 @@ void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
             btManifoldResult out(&w0, &w1);
             // Two coins' spheres were just found not apart: the algorithm's own sphere test
             // would say the same.
-            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Collide(&w0, &w1, info, &out, coins);
+            static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
+                ->Collide(&w0, &w1, info, &out, true, coins);
         }
         return;
     }
@@ -192,12 +194,12 @@ void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
-    Collide(a, b, info, out, false);
+    Collide(a, b, info, out, false, false);
 }
 
 void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
                                 const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
-                                btManifoldResult* out, bool spheresTested) {
+                                btManifoldResult* out, bool direct, bool spheresTested) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
     const btTransform relative = ta.inverseTimes(tb);
@@ -270,8 +272,11 @@ void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
     const auto* ca = static_cast<const btConvexInternalShape*>(a->getCollisionShape());
     const auto* cb = static_cast<const btConvexInternalShape*>(b->getCollisionShape());
     const btScalar marginA = ca->getMarginNV(), marginB = cb->getMarginNV();
-    if (AddCoinContacts(sa, sb, axes, reach, *out) ||
-        AddRimContact(sa, marginA, sb, marginB, reach, *out, m_Axis)) {
+    CoinPointResult fast(*out);
+    btDiscreteCollisionDetectorInterface::Result& points =
+        direct ? static_cast<btDiscreteCollisionDetectorInterface::Result&>(fast) : *out;
+    if (AddCoinContacts(sa, sb, axes, reach, points) ||
+        AddRimContact(sa, marginA, sb, marginB, reach, points, m_Axis)) {
         RefreshPoints(*m_Manifold);
         m_TestedRelative = relative;
         m_Tested = true;

@@ -74,10 +74,12 @@ public:
 
 private:
     void Apart();
-    // processCollision; `spheresTested` when the caller found two coins' bounding spheres not
-    // apart already.
+    // processCollision; `direct` when the near callback made the wrappers and `out` (the
+    // bodies at their own poses, no part ids), `spheresTested` when it found two coins'
+    // bounding spheres not apart already.
     void Collide(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                 const btDispatcherInfo& info, btManifoldResult* out, bool spheresTested);
+                 const btDispatcherInfo& info, btManifoldResult* out, bool direct,
+                 bool spheresTested);
 
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;
