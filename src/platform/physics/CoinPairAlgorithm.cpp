@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -44,10 +47,49 @@ btScalar CoinSphereRadius(const btCylinderShape& cyl) {
 // steps in the same order (so the same result to the bit), inlined: a tenth of the pair work
 // was the library's copy, which reads the breaking threshold through a call for every point.
 // The world sets no contact-processed callback.
+#if defined(__SSE2__)
+// A pose's basis by columns, for a point moved a lane per component: lane i of
+// ((c0 x + c1 y) + c2 z) + o is Bullet's row i dot (x, y, z) plus o[i], the same products and
+// sums in the same order (SSE2 has no fused multiply-add), so the same floats.
+struct PoseColumns {
+    __m128 c0, c1, c2, o;
+    explicit PoseColumns(const btTransform& t) {
+        const btMatrix3x3& b = t.getBasis();
+        c0 = _mm_setr_ps(b[0].x(), b[1].x(), b[2].x(), 0.0f);
+        c1 = _mm_setr_ps(b[0].y(), b[1].y(), b[2].y(), 0.0f);
+        c2 = _mm_setr_ps(b[0].z(), b[1].z(), b[2].z(), 0.0f);
+        o = _mm_setr_ps(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), 0.0f);
+    }
+    // The moved point, its fourth lane 0 as btVector3's constructor leaves it.
+    __m128 Apply(const btVector3& v) const {
+        const __m128 x = _mm_set1_ps(v.x()), y = _mm_set1_ps(v.y()), z = _mm_set1_ps(v.z());
+        const __m128 r = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), o);
+        return _mm_and_ps(r, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    }
+};
+#endif
+
 void RefreshPoints(btPersistentManifold& m) {
     const btTransform& ta = m.getBody0()->getWorldTransform();
     const btTransform& tb = m.getBody1()->getWorldTransform();
     const int count = m.getNumContacts();
+#if defined(__SSE2__)
+    const PoseColumns pa(ta), pb(tb);
+    for (int i = count - 1; i >= 0; --i) {
+        btManifoldPoint& p = m.getContactPoint(i);
+        const __m128 a = pa.Apply(p.m_localPointA);
+        const __m128 b = pb.Apply(p.m_localPointB);
+        _mm_storeu_ps(&p.m_positionWorldOnA[0], a);
+        _mm_storeu_ps(&p.m_positionWorldOnB[0], b);
+        // (a - b) . n, summed x, y, z in that order.
+        const __m128 d = _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(&p.m_normalWorldOnB[0]));
+        const __m128 xy = _mm_add_ss(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
+        p.m_distance1 =
+            _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2))));
+        p.m_lifeTime++;
+    }
+#else
     for (int i = count - 1; i >= 0; --i) {
         btManifoldPoint& p = m.getContactPoint(i);
         p.m_positionWorldOnA = ta(p.m_localPointA);
@@ -55,6 +97,7 @@ void RefreshPoints(btPersistentManifold& m) {
         p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
         p.m_lifeTime++;
     }
+#endif
     const btScalar threshold = m.getContactBreakingThreshold();
     for (int i = count - 1; i >= 0; --i) {
         const btManifoldPoint& p = m.getContactPoint(i);
