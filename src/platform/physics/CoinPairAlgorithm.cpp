@@ -70,6 +70,58 @@ struct PoseColumns {
 };
 #endif
 
+// ta.inverseTimes(tb): b in a's frame.
+btTransform RelativePose(const btTransform& ta, const btTransform& tb) {
+#if defined(__SSE2__)
+    // Bullet's transposeTimes and v * basis by rows: lane j of row i is
+    // (a[0][i] b[0][j] + a[1][i] b[1][j]) + a[2][i] b[2][j], its own sums in its own order.
+    const btMatrix3x3& a = ta.getBasis();
+    const btMatrix3x3& b = tb.getBasis();
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 b0 = _mm_loadu_ps(&b[0][0]), b1 = _mm_loadu_ps(&b[1][0]),
+                 b2 = _mm_loadu_ps(&b[2][0]);
+    btTransform out;
+    btMatrix3x3& basis = out.getBasis();
+    for (int i = 0; i < 3; ++i) {
+        const __m128 row = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[0][i]), b0), _mm_mul_ps(_mm_set1_ps(a[1][i]), b1)),
+            _mm_mul_ps(_mm_set1_ps(a[2][i]), b2));
+        _mm_storeu_ps(&basis[i][0], _mm_and_ps(row, xyz));
+    }
+    const btVector3 v = tb.getOrigin() - ta.getOrigin();
+    const __m128 origin =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&a[0][0]), _mm_set1_ps(v.x())),
+                              _mm_mul_ps(_mm_loadu_ps(&a[1][0]), _mm_set1_ps(v.y()))),
+                   _mm_mul_ps(_mm_loadu_ps(&a[2][0]), _mm_set1_ps(v.z())));
+    _mm_storeu_ps(&out.getOrigin()[0], _mm_and_ps(origin, xyz));
+    return out;
+#else
+    return ta.inverseTimes(tb);
+#endif
+}
+
+// The sum over k of column k of r0 dot column k of r1, each dot and the sum in Bullet's order.
+btScalar TraceOfProduct(const btMatrix3x3& r0, const btMatrix3x3& r1) {
+#if defined(__SSE2__)
+    __m128 s = _mm_mul_ps(_mm_loadu_ps(&r0[0][0]), _mm_loadu_ps(&r1[0][0]));
+    s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(&r0[1][0]), _mm_loadu_ps(&r1[1][0])));
+    s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(&r0[2][0]), _mm_loadu_ps(&r1[2][0])));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, s);
+    btScalar trace = 0;
+    for (int k = 0; k < 3; ++k) {
+        trace += lanes[k];
+    }
+    return trace;
+#else
+    btScalar trace = 0;
+    for (int k = 0; k < 3; ++k) {
+        trace += r0.getColumn(k).dot(r1.getColumn(k));
+    }
+    return trace;
+#endif
+}
+
 void RefreshPoints(btPersistentManifold& m) {
     const btTransform& ta = m.getBody0()->getWorldTransform();
     const btTransform& tb = m.getBody1()->getWorldTransform();
@@ -245,18 +297,13 @@ void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
                                 btManifoldResult* out, bool direct, bool spheresTested) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    const btTransform relative = ta.inverseTimes(tb);
+    const btTransform relative = RelativePose(ta, tb);
     btScalar moved = 0, cosine = 1, turned = 0;
     if (m_Tested) {
         moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
         // Angle turned since the last test, from the trace of the rotation between the two
         // (1 + 2 cos); an upper bound good to a few percent, without acos.
-        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
-        const btMatrix3x3& r1 = relative.getBasis();
-        btScalar trace = 0;
-        for (int k = 0; k < 3; ++k) {
-            trace += r0.getColumn(k).dot(r1.getColumn(k));
-        }
+        const btScalar trace = TraceOfProduct(m_TestedRelative.getBasis(), relative.getBasis());
         cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
         turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
     }
