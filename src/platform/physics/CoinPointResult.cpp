@@ -2,30 +2,11 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/physics/PoseLanes.h"
 
 namespace engine::physics_detail {
 namespace {
-
-// t.invXform(p): p in t's frame, Bullet's basis.transpose() * (p - origin).
-btVector3 InFrame(const btTransform& t, const btVector3& p) {
-#if defined(__SSE2__)
-    // Lane j is (b[0][j] vx + b[1][j] vy) + b[2][j] vz: row j of the transpose dotted with v in
-    // Bullet's order.
-    const btVector3 v = p - t.getOrigin();
-    const btMatrix3x3& b = t.getBasis();
-    const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&b[0][0]), _mm_set1_ps(v.x())),
-                                           _mm_mul_ps(_mm_loadu_ps(&b[1][0]), _mm_set1_ps(v.y()))),
-                                _mm_mul_ps(_mm_loadu_ps(&b[2][0]), _mm_set1_ps(v.z())));
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, r);
-    return btVector3(lanes[0], lanes[1], lanes[2]);
-#else
-    return t.invXform(p);
-#endif
-}
 
 constexpr int kLibraryFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                               btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
