@@ -81,53 +81,14 @@ inline void Apply(btSolverBody& body, V linear, V angular, btScalar impulse) {
               Mul(angular, Scale(Load(body.m_angularFactor), impulse))));
 }
 
-// One friction row, as Bullet's setupFrictionConstraint with no target speed, no softness and
-// no anchor.
-template <bool kA, bool kB>
-void FrictionRow(btSolverConstraint& f, V axis, const ContactRowBody& a, const ContactRowBody& b,
-                 V r1, V r2, btScalar relaxation) {
-    V normal1 = Zero(), cross1 = Zero(), angular1 = Zero();
-    V normal2 = Zero(), cross2 = Zero(), angular2 = Zero();
-    btScalar denom0 = 0, denom1 = 0;
-    if constexpr (kA) {
-        normal1 = axis;
-        cross1 = Cross(r1, normal1);
-        angular1 = Mul(Inertia(a, cross1), Load(a.angularFactor));
-        denom0 = a.invMass + Dot(axis, Cross(angular1, r1));
-    }
-    if constexpr (kB) {
-        normal2 = Neg(axis);
-        cross2 = Cross(r2, normal2);
-        angular2 = Mul(Inertia(b, cross2), Load(b.angularFactor));
-        denom1 = b.invMass + Dot(axis, Cross(Neg(angular2), r2));
-    }
-    Store(f.m_contactNormal1, normal1);
-    Store(f.m_relpos1CrossNormal, cross1);
-    Store(f.m_angularComponentA, angular1);
-    Store(f.m_contactNormal2, normal2);
-    Store(f.m_relpos2CrossNormal, cross2);
-    Store(f.m_angularComponentB, angular2);
-    const btScalar jac = relaxation / (denom0 + denom1);
-    f.m_jacDiagABInv = jac;
-    // A fixed body's velocities are zero here, as Bullet's stand-ins are.
-    const btScalar vel1 =
-        Dot(normal1, Load(a.linearWithForce)) + Dot(cross1, Load(a.angularVelocity));
-    const btScalar vel2 =
-        Dot(normal2, Load(b.linearWithForce)) + Dot(cross2, Load(b.angularVelocity));
-    const btScalar velocityError = btScalar(0) - (vel1 + vel2);
-    f.m_rhs = btScalar(0) + velocityError * jac;
-    f.m_rhsPenetration = 0;
-    f.m_cfm = 0;
-    f.m_lowerLimit = -f.m_friction;
-    f.m_upperLimit = f.m_friction;
-}
-
 // What the rows of one manifold share.
 struct ManifoldJob {
     btPersistentManifold& manifold;
     const btContactSolverInfo& info;
-    btConstraintArray& contacts;
-    btConstraintArray& frictions;
+    btSolverConstraint* contacts;   // room for a row a point, from the pool's index firstContact
+    btSolverConstraint* frictions;  // the same, from firstFriction
+    int firstContact;
+    int firstFriction;
     btSolverBody& bodyA;
     btSolverBody& bodyB;
     const ContactRowBody& a;
@@ -144,19 +105,29 @@ struct ManifoldJob {
     btScalar threshold;
 };
 
-// The rows of one manifold's points, for bodies that move (kA, kB) or the fixed body.
+// The rows of one manifold's points, for bodies that move (kA, kB) or the fixed body: the
+// normal row as Bullet's setupContactConstraint, its friction row as setupFrictionConstraint
+// with no target speed, no softness and no anchor. The two rows' sums of products go four at
+// a time and their diagonals take one division. Returns the number of points that made rows.
 template <bool kA, bool kB>
-void PointRows(const ManifoldJob& job) {
+int PointRows(const ManifoldJob& job) {
+    int rows = 0;
     for (int j = 0; j < job.manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = job.manifold.getContactPoint(j);
         if (!(cp.getDistance() <= job.threshold)) {
             continue;
         }
-        const int frictionIndex = job.contacts.size();
-        btSolverConstraint& c = job.contacts.expandNonInitializing();
+        btSolverConstraint& c = job.contacts[rows];
+        btSolverConstraint& f = job.frictions[rows];
         c.m_solverBodyIdA = job.idA;
         c.m_solverBodyIdB = job.idB;
         c.m_originalContactPoint = &cp;
+        c.m_frictionIndex = job.firstFriction + rows;
+        f.m_frictionIndex = job.firstContact + rows;
+        f.m_solverBodyIdA = job.idA;
+        f.m_solverBodyIdB = job.idB;
+        f.m_originalContactPoint = nullptr;
+        ++rows;
 
         const V n = Load(cp.m_normalWorldOnB);
         const V r1 = Sub(Load(cp.getPositionWorldOnA()), job.originA);
@@ -184,35 +155,63 @@ void PointRows(const ManifoldJob& job) {
             }
         }
 
-        // The normal row.
+        // Both rows' vectors; a side that does not move has none.
         const V torque0 = Cross(r1, n);
         const V torque1 = Cross(r2, n);
-        V angularA = Zero(), angularB = Zero();
-        btScalar denom0 = 0, denom1 = 0;
-        if constexpr (kA) {
-            angularA = Mul(Inertia(job.a, torque0), Load(job.a.angularFactor));
-        }
-        if constexpr (kB) {
-            angularB = Mul(Inertia(job.b, Neg(torque1)), Load(job.b.angularFactor));
-        }
-        if constexpr (kA) {
-            denom0 = job.a.invMass + Dot(n, Cross(angularA, r1));
-        }
-        if constexpr (kB) {
-            denom1 = job.b.invMass + Dot(n, Cross(Neg(angularB), r2));
-        }
-        const btScalar jac = job.relaxation / (denom0 + denom1 + job.cfm);
-        c.m_jacDiagABInv = jac;
         const V normal1 = kA ? n : Zero();
         const V cross1 = kA ? torque0 : Zero();
         const V normal2 = kB ? Neg(n) : Zero();
         const V cross2 = kB ? Neg(torque1) : Zero();
-        Store(c.m_angularComponentA, angularA);
-        Store(c.m_angularComponentB, angularB);
-        Store(c.m_contactNormal1, normal1);
-        Store(c.m_relpos1CrossNormal, cross1);
-        Store(c.m_contactNormal2, normal2);
-        Store(c.m_relpos2CrossNormal, cross2);
+        const V frictionNormal1 = kA ? lateral : Zero();
+        const V frictionNormal2 = kB ? Neg(lateral) : Zero();
+        V angularA = Zero(), angularB = Zero(), turnA = Zero(), turnB = Zero();
+        V frictionCross1 = Zero(), frictionAngular1 = Zero(), frictionTurn1 = Zero();
+        V frictionCross2 = Zero(), frictionAngular2 = Zero(), frictionTurn2 = Zero();
+        if constexpr (kA) {
+            angularA = Mul(Inertia(job.a, torque0), Load(job.a.angularFactor));
+            turnA = Cross(angularA, r1);
+            frictionCross1 = Cross(r1, lateral);
+            frictionAngular1 = Mul(Inertia(job.a, frictionCross1), Load(job.a.angularFactor));
+            frictionTurn1 = Cross(frictionAngular1, r1);
+        }
+        if constexpr (kB) {
+            angularB = Mul(Inertia(job.b, Neg(torque1)), Load(job.b.angularFactor));
+            turnB = Cross(Neg(angularB), r2);
+            frictionCross2 = Cross(r2, frictionNormal2);
+            frictionAngular2 = Mul(Inertia(job.b, frictionCross2), Load(job.b.angularFactor));
+            frictionTurn2 = Cross(Neg(frictionAngular2), r2);
+        }
+        // The diagonals: the normal row's denom0 and denom1, then the friction row's, each an
+        // inverse mass plus the turn along the row (zero for a side that does not move); the
+        // normal row adds the softness.
+        const V denoms =
+            Keep<kA, kB, kA, kB>(Add(Set(job.a.invMass, job.b.invMass, job.a.invMass, job.b.invMass),
+                                     Dots(n, turnA, n, turnB, lateral, frictionTurn1, lateral,
+                                          frictionTurn2)));
+        const V jacs =
+            Div(Splat(job.relaxation), AddFirst(PairSums(denoms, denoms), job.cfm));
+        const btScalar jac = Lane<0>(jacs);
+        const btScalar frictionJac = Lane<1>(jacs);
+        // The velocities along the rows (a fixed body's are zero here, as Bullet's stand-ins
+        // are): the normal row's with the external torque impulse, the friction row's without.
+        const V alongs = PairSums(
+            Dots(normal1, Load(job.a.linearWithForce), cross1, Load(job.a.angularWithTorque),
+                 normal2, Load(job.b.linearWithForce), cross2, Load(job.b.angularWithTorque)),
+            Dots(frictionNormal1, Load(job.a.linearWithForce), frictionCross1,
+                 Load(job.a.angularVelocity), frictionNormal2, Load(job.b.linearWithForce),
+                 frictionCross2, Load(job.b.angularVelocity)));
+        const V sums = PairSums(alongs, alongs);
+        const btScalar relVel = Lane<0>(sums);
+        const btScalar frictionVel = Lane<1>(sums);
+
+        // The normal row.
+        c.m_jacDiagABInv = jac;
+        StoreAsIs(c.m_angularComponentA, angularA);
+        StoreAsIs(c.m_angularComponentB, angularB);
+        StoreAsIs(c.m_contactNormal1, normal1);
+        StoreAsIs(c.m_relpos1CrossNormal, cross1);
+        StoreAsIs(c.m_contactNormal2, normal2);
+        StoreAsIs(c.m_relpos2CrossNormal, cross2);
 
         const btScalar penetration = cp.getDistance() + job.info.m_linearSlop;
         c.m_friction = cp.m_combinedFriction;
@@ -238,11 +237,6 @@ void PointRows(const ManifoldJob& job) {
         }
         c.m_appliedPushImpulse = 0;
 
-        const btScalar along1 =
-            Dot(normal1, Load(job.a.linearWithForce)) + Dot(cross1, Load(job.a.angularWithTorque));
-        const btScalar along2 =
-            Dot(normal2, Load(job.b.linearWithForce)) + Dot(cross2, Load(job.b.angularWithTorque));
-        const btScalar relVel = along1 + along2;
         btScalar positionalError = 0;
         btScalar velocityError = restitution - relVel;
         if (penetration > 0) {
@@ -264,17 +258,24 @@ void PointRows(const ManifoldJob& job) {
         c.m_upperLimit = 1e10f;
 
         // Its friction row.
-        c.m_frictionIndex = job.frictions.size();
-        btSolverConstraint& f = job.frictions.expandNonInitializing();
-        f.m_frictionIndex = frictionIndex;
-        f.m_solverBodyIdA = job.idA;
-        f.m_solverBodyIdB = job.idB;
+        StoreAsIs(f.m_contactNormal1, frictionNormal1);
+        StoreAsIs(f.m_relpos1CrossNormal, frictionCross1);
+        StoreAsIs(f.m_angularComponentA, frictionAngular1);
+        StoreAsIs(f.m_contactNormal2, frictionNormal2);
+        StoreAsIs(f.m_relpos2CrossNormal, frictionCross2);
+        StoreAsIs(f.m_angularComponentB, frictionAngular2);
         f.m_friction = cp.m_combinedFriction;
-        f.m_originalContactPoint = nullptr;
+        f.m_jacDiagABInv = frictionJac;
+        const btScalar frictionError = btScalar(0) - frictionVel;
+        f.m_rhs = btScalar(0) + frictionError * frictionJac;
         f.m_appliedImpulse = 0;
         f.m_appliedPushImpulse = 0;
-        FrictionRow<kA, kB>(f, lateral, job.a, job.b, r1, r2, job.relaxation);
+        f.m_rhsPenetration = 0;
+        f.m_cfm = 0;
+        f.m_lowerLimit = -cp.m_combinedFriction;
+        f.m_upperLimit = cp.m_combinedFriction;
     }
+    return rows;
 }
 
 }  // namespace
@@ -347,10 +348,28 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
     const V originB = Load(obj1->getWorldTransform().getOrigin());
     const btScalar threshold = manifold.getContactProcessingThreshold();
 
+    const int points = manifold.getNumContacts();
+    if (points == 0) {
+        return;
+    }
+    // Room for a row of each kind for every point, written in place; the pools grow by
+    // doubling, as Bullet's do.
+    const int firstContact = m_tmpSolverContactConstraintPool.size();
+    const int firstFriction = m_tmpSolverContactFrictionConstraintPool.size();
+    for (btConstraintArray* pool :
+         {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool}) {
+        const int size = pool->size();
+        if (pool->capacity() < size + points) {
+            pool->reserve(btMax(size * 2, size + points));
+        }
+        pool->resizeNoInitialize(size + points);
+    }
     const ManifoldJob job{manifold,
                           info,
-                          m_tmpSolverContactConstraintPool,
-                          m_tmpSolverContactFrictionConstraintPool,
+                          &m_tmpSolverContactConstraintPool[firstContact],
+                          &m_tmpSolverContactFrictionConstraintPool[firstFriction],
+                          firstContact,
+                          firstFriction,
                           bodyA,
                           bodyB,
                           a,
@@ -365,13 +384,16 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
                           originA,
                           originB,
                           threshold};
+    int rows = 0;
     if (a.moves && b.moves) {
-        PointRows<true, true>(job);
+        rows = PointRows<true, true>(job);
     } else if (a.moves) {
-        PointRows<true, false>(job);
+        rows = PointRows<true, false>(job);
     } else if (b.moves) {
-        PointRows<false, true>(job);
+        rows = PointRows<false, true>(job);
     }
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(firstContact + rows);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(firstFriction + rows);
 }
 
 }  // namespace engine::physics_detail
