@@ -13,6 +13,10 @@
 #include "platform/physics/RowMath.h"
 #include "platform/physics/SolverRows.h"
 
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PUSHER_ROWS_AVX 1
+#endif
+
 namespace engine::physics_detail {
 namespace {
 
@@ -110,7 +114,7 @@ struct ManifoldJob {
 // with no target speed, no softness and no anchor. The two rows' sums of products go four at
 // a time and their diagonals take one division. Returns the number of points that made rows.
 template <bool kA, bool kB>
-int PointRows(const ManifoldJob& job) {
+[[gnu::always_inline]] inline int PointRows(const ManifoldJob& job) {
     int rows = 0;
     for (int j = 0; j < job.manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = job.manifold.getContactPoint(j);
@@ -184,12 +188,10 @@ int PointRows(const ManifoldJob& job) {
         // The diagonals: the normal row's denom0 and denom1, then the friction row's, each an
         // inverse mass plus the turn along the row (zero for a side that does not move); the
         // normal row adds the softness.
-        const V denoms =
-            Keep<kA, kB, kA, kB>(Add(Set(job.a.invMass, job.b.invMass, job.a.invMass, job.b.invMass),
-                                     Dots(n, turnA, n, turnB, lateral, frictionTurn1, lateral,
-                                          frictionTurn2)));
-        const V jacs =
-            Div(Splat(job.relaxation), AddFirst(PairSums(denoms, denoms), job.cfm));
+        const V denoms = Keep<kA, kB, kA, kB>(
+            Add(Set(job.a.invMass, job.b.invMass, job.a.invMass, job.b.invMass),
+                Dots(n, turnA, n, turnB, lateral, frictionTurn1, lateral, frictionTurn2)));
+        const V jacs = Div(Splat(job.relaxation), AddFirst(PairSums(denoms, denoms), job.cfm));
         const btScalar jac = Lane<0>(jacs);
         const btScalar frictionJac = Lane<1>(jacs);
         // The velocities along the rows (a fixed body's are zero here, as Bullet's stand-ins
@@ -278,7 +280,39 @@ int PointRows(const ManifoldJob& job) {
     return rows;
 }
 
+template <bool kA, bool kB>
+int PointRowsSse(const ManifoldJob& job) {
+    return PointRows<kA, kB>(job);
+}
+
+#if defined(PUSHER_ROWS_AVX)
+// The same operations in the machine's three-operand encoding (no copies before each
+// operation), for processors that have it: the same results to the bit (no fused products).
+template <bool kA, bool kB>
+[[gnu::target("avx")]] int PointRowsAvx(const ManifoldJob& job) {
+    return PointRows<kA, kB>(job);
+}
+
+bool HasAvx() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+template <bool kA, bool kB>
+int ConvertPoints(const ManifoldJob& job, bool wide) {
+#if defined(PUSHER_ROWS_AVX)
+    if (wide) {
+        return PointRowsAvx<kA, kB>(job);
+    }
+#endif
+    (void)wide;
+    return PointRowsSse<kA, kB>(job);
+}
+
 }  // namespace
+
+bool FastRowSolver::s_WideRows = true;
 
 void FastRowSolver::AddRowBodies() {
     for (int i = m_RowBodies.size(); i < m_tmpSolverBodyPool.size(); ++i) {
@@ -384,13 +418,17 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
                           originA,
                           originB,
                           threshold};
+    bool wide = false;
+#if defined(PUSHER_ROWS_AVX)
+    wide = s_WideRows && HasAvx();
+#endif
     int rows = 0;
     if (a.moves && b.moves) {
-        rows = PointRows<true, true>(job);
+        rows = ConvertPoints<true, true>(job, wide);
     } else if (a.moves) {
-        rows = PointRows<true, false>(job);
+        rows = ConvertPoints<true, false>(job, wide);
     } else if (b.moves) {
-        rows = PointRows<false, true>(job);
+        rows = ConvertPoints<false, true>(job, wide);
     }
     m_tmpSolverContactConstraintPool.resizeNoInitialize(firstContact + rows);
     m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(firstFriction + rows);

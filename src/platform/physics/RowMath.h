@@ -81,7 +81,8 @@ inline V AddFirst(V a, btScalar s) {
 // The lanes whose flag is false set to zero.
 template <bool k0, bool k1, bool k2, bool k3>
 inline V Keep(V a) {
-    return {_mm_and_ps(a.m, _mm_castsi128_ps(_mm_set_epi32(-int(k3), -int(k2), -int(k1), -int(k0))))};
+    return {
+        _mm_and_ps(a.m, _mm_castsi128_ps(_mm_set_epi32(-int(k3), -int(k2), -int(k1), -int(k0))))};
 }
 template <int kLane>
 inline btScalar Lane(V a) {

@@ -39,6 +39,10 @@ public:
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override;
 
+    // Whether the contact rows may use the processor's three-operand encoding where it has one
+    // (ContactRows.cpp; the rows are the same to the bit either way). For tests.
+    static void SetWideRows(bool wide) { s_WideRows = wide; }
+
 protected:
     // Bullet's contact rows, built by our own code (ContactRows.cpp) for the cases the game
     // makes, by Bullet's for the rest.
@@ -70,6 +74,7 @@ private:
 
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
     ContactRowBodies m_RowBodies;                             // per solver body, for one solve
+    static bool s_WideRows;
     SplitRows m_SplitRows;  // the rows the push passes solve, for one solve
     RowBatches m_Batches;   // the passes' rows, four at a time (SSE2 builds)
 };

@@ -257,19 +257,25 @@ TEST(ContactRows, BuildBulletsRowsToTheBit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (unsigned seed = 1; seed <= 4; ++seed) {
-            std::mt19937 rng(seed);
-            Field field(rng);
-            Probe probe;
-            btContactSolverInfo info;
-            info.m_timeStep = 0.01f;
-            info.m_restitutionVelocityThreshold = 2.0f;
-            info.m_solverMode = c.solverMode;
-            info.m_splitImpulse = c.splitImpulse;
-            info.m_warmstartingFactor = c.warmstartingFactor;
-            const Rows rows = RunBoth(probe, field, info);
-            EXPECT_GT(rows.contacts.size(), 40u);
+        // Both encodings of our rows (the three-operand one only where the processor has it).
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(wide ? "three-operand encoding" : "two-operand encoding");
+            FastRowSolver::SetWideRows(wide);
+            for (unsigned seed = 1; seed <= 4; ++seed) {
+                std::mt19937 rng(seed);
+                Field field(rng);
+                Probe probe;
+                btContactSolverInfo info;
+                info.m_timeStep = 0.01f;
+                info.m_restitutionVelocityThreshold = 2.0f;
+                info.m_solverMode = c.solverMode;
+                info.m_splitImpulse = c.splitImpulse;
+                info.m_warmstartingFactor = c.warmstartingFactor;
+                const Rows rows = RunBoth(probe, field, info);
+                EXPECT_GT(rows.contacts.size(), 40u);
+            }
         }
+        FastRowSolver::SetWideRows(true);
     }
 }
 
