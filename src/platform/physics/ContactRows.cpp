@@ -57,7 +57,9 @@ constexpr int kOtherPointFlags = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FL
                                  BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING |
                                  BT_CONTACT_FLAG_FRICTION_ANCHOR;
 
-// Whether every row of the manifold is one this code builds.
+// Whether every row of the manifold is one this code builds (points beyond the processing
+// distance make no rows, but a manifold with such a point goes to Bullet's code all the same:
+// its rows are the same either way).
 bool Plain(const btPersistentManifold& m) {
     constexpr int anisotropic = btCollisionObject::CF_ANISOTROPIC_FRICTION |
                                 btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
@@ -67,8 +69,7 @@ bool Plain(const btPersistentManifold& m) {
     }
     for (int j = 0; j < m.getNumContacts(); ++j) {
         const btManifoldPoint& cp = m.getContactPoint(j);
-        if (cp.getDistance() <= m.getContactProcessingThreshold() &&
-            ((cp.m_contactPointFlags & kOtherPointFlags) || cp.m_combinedRollingFriction > 0)) {
+        if ((cp.m_contactPointFlags & kOtherPointFlags) || cp.m_combinedRollingFriction > 0) {
             return false;
         }
     }
@@ -88,7 +89,7 @@ inline void Apply(btSolverBody& body, V linear, V angular, btScalar impulse) {
 // What the rows of one manifold share.
 struct ManifoldJob {
     btPersistentManifold& manifold;
-    const btContactSolverInfo& info;
+    const ContactRowSettings& settings;
     btSolverConstraint* contacts;   // room for a row a point, from the pool's index firstContact
     btSolverConstraint* frictions;  // the same, from firstFriction
     int firstContact;
@@ -99,11 +100,6 @@ struct ManifoldJob {
     const ContactRowBody& b;
     int idA;
     int idB;
-    btScalar relaxation;
-    btScalar invTimeStep;
-    btScalar cfm;
-    btScalar erp;
-    bool warmStart;
     V originA;
     V originB;
     btScalar threshold;
@@ -115,6 +111,8 @@ struct ManifoldJob {
 // a time and their diagonals take one division. Returns the number of points that made rows.
 template <bool kA, bool kB>
 [[gnu::always_inline]] inline int PointRows(const ManifoldJob& job) {
+    // A copy: the rows' stores could otherwise change them, as far as the compiler knows.
+    const ContactRowSettings s = job.settings;
     int rows = 0;
     for (int j = 0; j < job.manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = job.manifold.getContactPoint(j);
@@ -191,7 +189,7 @@ template <bool kA, bool kB>
         const V denoms = Keep<kA, kB, kA, kB>(
             Add(Set(job.a.invMass, job.b.invMass, job.a.invMass, job.b.invMass),
                 Dots(n, turnA, n, turnB, lateral, frictionTurn1, lateral, frictionTurn2)));
-        const V jacs = Div(Splat(job.relaxation), AddFirst(PairSums(denoms, denoms), job.cfm));
+        const V jacs = Div(Splat(s.relaxation), AddFirst(PairSums(denoms, denoms), s.cfm));
         const btScalar jac = Lane<0>(jacs);
         const btScalar frictionJac = Lane<1>(jacs);
         // The velocities along the rows (a fixed body's are zero here, as Bullet's stand-ins
@@ -215,17 +213,17 @@ template <bool kA, bool kB>
         StoreAsIs(c.m_contactNormal2, normal2);
         StoreAsIs(c.m_relpos2CrossNormal, cross2);
 
-        const btScalar penetration = cp.getDistance() + job.info.m_linearSlop;
+        const btScalar penetration = cp.getDistance() + s.linearSlop;
         c.m_friction = cp.m_combinedFriction;
-        btScalar restitution = btFabs(approach) < job.info.m_restitutionVelocityThreshold
+        btScalar restitution = btFabs(approach) < s.restitutionThreshold
                                    ? btScalar(0)
                                    : cp.m_combinedRestitution * -approach;
         if (restitution <= btScalar(0)) {
             restitution = 0;
         }
 
-        if (job.warmStart) {
-            const btScalar impulse = cp.m_appliedImpulse * job.info.m_warmstartingFactor;
+        if (s.warmStart) {
+            const btScalar impulse = cp.m_appliedImpulse * s.warmstartingFactor;
             c.m_appliedImpulse = impulse;
             if constexpr (kA) {
                 Apply(job.bodyA, Mul(normal1, Load(job.bodyA.m_invMass)), angularA, impulse);
@@ -242,20 +240,20 @@ template <bool kA, bool kB>
         btScalar positionalError = 0;
         btScalar velocityError = restitution - relVel;
         if (penetration > 0) {
-            velocityError -= penetration * job.invTimeStep;
+            velocityError -= penetration * s.invTimeStep;
         } else {
-            positionalError = -penetration * job.erp * job.invTimeStep;
+            positionalError = -penetration * s.erp * s.invTimeStep;
         }
         const btScalar penetrationImpulse = positionalError * jac;
         const btScalar velocityImpulse = velocityError * jac;
-        if (!job.info.m_splitImpulse || penetration > job.info.m_splitImpulsePenetrationThreshold) {
+        if (!s.splitImpulse || penetration > s.splitThreshold) {
             c.m_rhs = penetrationImpulse + velocityImpulse;
             c.m_rhsPenetration = 0;
         } else {
             c.m_rhs = velocityImpulse;
             c.m_rhsPenetration = penetrationImpulse;
         }
-        c.m_cfm = job.cfm * jac;
+        c.m_cfm = s.cfm * jac;
         c.m_lowerLimit = 0;
         c.m_upperLimit = 1e10f;
 
@@ -348,17 +346,29 @@ void FastRowSolver::convertContacts(btPersistentManifold** manifolds, int numMan
         return;
     }
     m_RowBodies.resizeNoInitialize(0);
+    ContactRowSettings settings;
+    settings.relaxation = info.m_sor;
+    settings.invTimeStep = btScalar(1) / info.m_timeStep;
+    settings.cfm = info.m_globalCfm;
+    settings.cfm *= settings.invTimeStep;
+    settings.erp = info.m_erp2;
+    settings.linearSlop = info.m_linearSlop;
+    settings.restitutionThreshold = info.m_restitutionVelocityThreshold;
+    settings.warmstartingFactor = info.m_warmstartingFactor;
+    settings.splitThreshold = info.m_splitImpulsePenetrationThreshold;
+    settings.warmStart = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+    settings.splitImpulse = info.m_splitImpulse;
     for (int i = 0; i < numManifolds; ++i) {
         if (Plain(*manifolds[i])) {
-            ConvertManifold(*manifolds[i], info);
+            ConvertManifold(*manifolds[i], info, settings);
         } else {
             convertContact(manifolds[i], info);
         }
     }
 }
 
-void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
-                                    const btContactSolverInfo& info) {
+void FastRowSolver::ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info,
+                                    const ContactRowSettings& settings) {
     btCollisionObject* obj0 = const_cast<btCollisionObject*>(manifold.getBody0());
     btCollisionObject* obj1 = const_cast<btCollisionObject*>(manifold.getBody1());
     const int idA = getOrInitSolverBody(*obj0, info.m_timeStep);
@@ -372,12 +382,6 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
     }
     const ContactRowBody& a = m_RowBodies[idA];
     const ContactRowBody& b = m_RowBodies[idB];
-    const btScalar relaxation = info.m_sor;
-    const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
-    btScalar cfm = info.m_globalCfm;
-    cfm *= invTimeStep;
-    const btScalar erp = info.m_erp2;
-    const bool warmStart = info.m_solverMode & SOLVER_USE_WARMSTARTING;
     const V originA = Load(obj0->getWorldTransform().getOrigin());
     const V originB = Load(obj1->getWorldTransform().getOrigin());
     const btScalar threshold = manifold.getContactProcessingThreshold();
@@ -390,16 +394,17 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
     // doubling, as Bullet's do.
     const int firstContact = m_tmpSolverContactConstraintPool.size();
     const int firstFriction = m_tmpSolverContactFrictionConstraintPool.size();
-    for (btConstraintArray* pool :
-         {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool}) {
-        const int size = pool->size();
-        if (pool->capacity() < size + points) {
-            pool->reserve(btMax(size * 2, size + points));
-        }
-        pool->resizeNoInitialize(size + points);
+    if (m_tmpSolverContactConstraintPool.capacity() < firstContact + points) {
+        m_tmpSolverContactConstraintPool.reserve(btMax(firstContact * 2, firstContact + points));
     }
+    if (m_tmpSolverContactFrictionConstraintPool.capacity() < firstFriction + points) {
+        m_tmpSolverContactFrictionConstraintPool.reserve(
+            btMax(firstFriction * 2, firstFriction + points));
+    }
+    m_tmpSolverContactConstraintPool.resizeNoInitialize(firstContact + points);
+    m_tmpSolverContactFrictionConstraintPool.resizeNoInitialize(firstFriction + points);
     const ManifoldJob job{manifold,
-                          info,
+                          settings,
                           &m_tmpSolverContactConstraintPool[firstContact],
                           &m_tmpSolverContactFrictionConstraintPool[firstFriction],
                           firstContact,
@@ -410,11 +415,6 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold,
                           b,
                           idA,
                           idB,
-                          relaxation,
-                          invTimeStep,
-                          cfm,
-                          erp,
-                          warmStart,
                           originA,
                           originB,
                           threshold};

@@ -69,7 +69,8 @@ protected:
 
 private:
     bool ContactsOnly(int numConstraints, const btContactSolverInfo& info) const;
-    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info,
+                         const ContactRowSettings& settings);
     void AddRowBodies();
 
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
