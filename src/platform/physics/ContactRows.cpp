@@ -312,6 +312,77 @@ int ConvertPoints(const ManifoldJob& job, bool wide) {
 
 bool FastRowSolver::s_WideRows = true;
 
+namespace {
+
+// Bullet's initSolverBody for a rigid body: the same copies and the same products (the force
+// impulse (force x inverse mass) x step, the torque impulse (torque x world inverse inertia,
+// row by row) x step).
+void InitSolverBody(btSolverBody& s, btRigidBody& rb, btScalar timeStep) {
+    s.m_worldTransform = rb.getWorldTransform();
+    Store(s.m_deltaLinearVelocity, Zero());
+    Store(s.m_deltaAngularVelocity, Zero());
+    Store(s.m_pushVelocity, Zero());
+    Store(s.m_turnVelocity, Zero());
+    const btScalar invMass = rb.getInvMass();
+    Store(s.m_invMass, Mul(Splat(invMass), Load(rb.getLinearFactor())));
+    s.m_originalBody = &rb;
+    s.m_angularFactor = rb.getAngularFactor();
+    s.m_linearFactor = rb.getLinearFactor();
+    s.m_linearVelocity = rb.getLinearVelocity();
+    s.m_angularVelocity = rb.getAngularVelocity();
+    Store(s.m_externalForceImpulse, Scale(Scale(Load(rb.getTotalForce()), invMass), timeStep));
+    const btMatrix3x3& inertia = rb.getInvInertiaTensorWorld();
+    const btVector3& torque = rb.getTotalTorque();
+    const V turned =
+        Add(Add(Scale(Load(inertia[0]), torque.x()), Scale(Load(inertia[1]), torque.y())),
+            Scale(Load(inertia[2]), torque.z()));
+    Store(s.m_externalTorqueImpulse, Scale(turned, timeStep));
+}
+
+}  // namespace
+
+void FastRowSolver::convertBodies(btCollisionObject** bodies, int numBodies,
+                                  const btContactSolverInfo& info) {
+    for (int i = 0; i < numBodies; ++i) {
+        bodies[i]->setCompanionId(-1);
+    }
+    // Bullet's threadsafe builds find kinematic bodies through this table (unused otherwise).
+    m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
+    m_tmpSolverBodyPool.reserve(numBodies + 1);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    for (int i = 0; i < numBodies; ++i) {
+        btRigidBody* body = btRigidBody::upcast(bodies[i]);
+        // A moving body gets its own solver body, as getOrInitSolverBody gives it in every
+        // build of Bullet; the rest (kinematic, fixed, met before) go through that.
+        if (body && body->getCompanionId() < 0 && !body->isStaticOrKinematicObject() &&
+            body->getInvMass() != 0) {
+            const int id = m_tmpSolverBodyPool.size();
+            InitSolverBody(m_tmpSolverBodyPool.expandNonInitializing(), *body, info.m_timeStep);
+            body->setCompanionId(id);
+        } else {
+            getOrInitSolverBody(*bodies[i], info.m_timeStep);
+        }
+        // The gyroscopic terms, as Bullet's convertBodies adds them.
+        if (body && body->getInvMass()) {
+            btSolverBody& solverBody = m_tmpSolverBodyPool[body->getCompanionId()];
+            btVector3 gyroForce(0, 0, 0);
+            if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+                gyroForce = body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
+                solverBody.m_externalTorqueImpulse -=
+                    gyroForce * body->getInvInertiaTensorWorld() * info.m_timeStep;
+            }
+            if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) {
+                gyroForce = body->computeGyroscopicImpulseImplicit_World(info.m_timeStep);
+                solverBody.m_externalTorqueImpulse += gyroForce;
+            }
+            if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) {
+                gyroForce = body->computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+                solverBody.m_externalTorqueImpulse += gyroForce;
+            }
+        }
+    }
+}
+
 void FastRowSolver::AddRowBodies() {
     for (int i = m_RowBodies.size(); i < m_tmpSolverBodyPool.size(); ++i) {
         const btSolverBody& s = m_tmpSolverBodyPool[i];

@@ -44,6 +44,9 @@ public:
     static void SetWideRows(bool wide) { s_WideRows = wide; }
 
 protected:
+    // Bullet's solver bodies, set up by our own code (ContactRows.cpp) with the same values.
+    void convertBodies(btCollisionObject** bodies, int numBodies,
+                       const btContactSolverInfo& info) override;
     // Bullet's contact rows, built by our own code (ContactRows.cpp) for the cases the game
     // makes, by Bullet's for the rest.
     void convertContacts(btPersistentManifold** manifolds, int numManifolds,
