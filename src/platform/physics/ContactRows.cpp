@@ -442,8 +442,12 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold, const btCont
                                     const ContactRowSettings& settings) {
     btCollisionObject* obj0 = const_cast<btCollisionObject*>(manifold.getBody0());
     btCollisionObject* obj1 = const_cast<btCollisionObject*>(manifold.getBody1());
-    const int idA = getOrInitSolverBody(*obj0, info.m_timeStep);
-    const int idB = getOrInitSolverBody(*obj1, info.m_timeStep);
+    // A body that has its solver body already carries its index (every build of Bullet gives
+    // that answer first).
+    const int idA = obj0->getCompanionId() >= 0 ? obj0->getCompanionId()
+                                                : getOrInitSolverBody(*obj0, info.m_timeStep);
+    const int idB = obj1->getCompanionId() >= 0 ? obj1->getCompanionId()
+                                                : getOrInitSolverBody(*obj1, info.m_timeStep);
     AddRowBodies();
     btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
     btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
