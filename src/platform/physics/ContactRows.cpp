@@ -183,35 +183,38 @@ template <bool kA, bool kB>
             frictionAngular2 = Mul(Inertia(job.b, frictionCross2), Load(job.b.angularFactor));
             frictionTurn2 = Cross(Neg(frictionAngular2), r2);
         }
-        // The diagonals: the normal row's denom0 and denom1, then the friction row's, each an
-        // inverse mass plus the turn along the row (zero for a side that does not move); the
-        // normal row adds the softness.
-        const V denoms = Keep<kA, kB, kA, kB>(
-            Add(Set(job.a.invMass, job.b.invMass, job.a.invMass, job.b.invMass),
-                Dots(n, turnA, n, turnB, lateral, frictionTurn1, lateral, frictionTurn2)));
-        const V jacs = Div(Splat(s.relaxation), AddFirst(PairSums(denoms, denoms), s.cfm));
-        const btScalar jac = Lane<0>(jacs);
-        const btScalar frictionJac = Lane<1>(jacs);
-        // The velocities along the rows (a fixed body's are zero here, as Bullet's stand-ins
-        // are): the normal row's with the external torque impulse, the friction row's without.
-        const V alongs = PairSums(
+        // The diagonals, each side an inverse mass plus the turn along the row (zero for a side
+        // that does not move), and the velocities along the rows (a fixed body's are zero here,
+        // as Bullet's stand-ins are): the normal row's with the external torque impulse and the
+        // softness, the friction row's without. Each row on its own, so that the normal row
+        // need not wait for the friction direction.
+        const V masses = Set(job.a.invMass, job.b.invMass, 0, 0);
+        const V normalDenoms = Keep<kA, kB, false, false>(Add(masses, Dots2(n, turnA, n, turnB)));
+        const btScalar jac = s.relaxation / (Lane<0>(normalDenoms) + Lane<1>(normalDenoms) + s.cfm);
+        const V normalAlongs = PairSums(
             Dots(normal1, Load(job.a.linearWithForce), cross1, Load(job.a.angularWithTorque),
                  normal2, Load(job.b.linearWithForce), cross2, Load(job.b.angularWithTorque)),
-            Dots(frictionNormal1, Load(job.a.linearWithForce), frictionCross1,
-                 Load(job.a.angularVelocity), frictionNormal2, Load(job.b.linearWithForce),
-                 frictionCross2, Load(job.b.angularVelocity)));
-        const V sums = PairSums(alongs, alongs);
-        const btScalar relVel = Lane<0>(sums);
-        const btScalar frictionVel = Lane<1>(sums);
+            Zero());
+        const btScalar relVel = Lane<0>(normalAlongs) + Lane<1>(normalAlongs);
+        const V frictionDenoms = Keep<kA, kB, false, false>(
+            Add(masses, Dots2(lateral, frictionTurn1, lateral, frictionTurn2)));
+        const btScalar frictionJac =
+            s.relaxation / (Lane<0>(frictionDenoms) + Lane<1>(frictionDenoms));
+        const V frictionAlongs =
+            PairSums(Dots(frictionNormal1, Load(job.a.linearWithForce), frictionCross1,
+                          Load(job.a.angularVelocity), frictionNormal2, Load(job.b.linearWithForce),
+                          frictionCross2, Load(job.b.angularVelocity)),
+                     Zero());
+        const btScalar frictionVel = Lane<0>(frictionAlongs) + Lane<1>(frictionAlongs);
 
         // The normal row.
         c.m_jacDiagABInv = jac;
-        StoreAsIs(c.m_angularComponentA, angularA);
-        StoreAsIs(c.m_angularComponentB, angularB);
-        StoreAsIs(c.m_contactNormal1, normal1);
-        StoreAsIs(c.m_relpos1CrossNormal, cross1);
-        StoreAsIs(c.m_contactNormal2, normal2);
-        StoreAsIs(c.m_relpos2CrossNormal, cross2);
+        Store(c.m_angularComponentA, angularA);
+        Store(c.m_angularComponentB, angularB);
+        Store(c.m_contactNormal1, normal1);
+        Store(c.m_relpos1CrossNormal, cross1);
+        Store(c.m_contactNormal2, normal2);
+        Store(c.m_relpos2CrossNormal, cross2);
 
         const btScalar penetration = cp.getDistance() + s.linearSlop;
         c.m_friction = cp.m_combinedFriction;
@@ -258,12 +261,12 @@ template <bool kA, bool kB>
         c.m_upperLimit = 1e10f;
 
         // Its friction row.
-        StoreAsIs(f.m_contactNormal1, frictionNormal1);
-        StoreAsIs(f.m_relpos1CrossNormal, frictionCross1);
-        StoreAsIs(f.m_angularComponentA, frictionAngular1);
-        StoreAsIs(f.m_contactNormal2, frictionNormal2);
-        StoreAsIs(f.m_relpos2CrossNormal, frictionCross2);
-        StoreAsIs(f.m_angularComponentB, frictionAngular2);
+        Store(f.m_contactNormal1, frictionNormal1);
+        Store(f.m_relpos1CrossNormal, frictionCross1);
+        Store(f.m_angularComponentA, frictionAngular1);
+        Store(f.m_contactNormal2, frictionNormal2);
+        Store(f.m_relpos2CrossNormal, frictionCross2);
+        Store(f.m_angularComponentB, frictionAngular2);
         f.m_friction = cp.m_combinedFriction;
         f.m_jacDiagABInv = frictionJac;
         const btScalar frictionError = btScalar(0) - frictionVel;

@@ -60,11 +60,6 @@ inline V Cross(V a, V b) {
 inline btScalar Sqrt(btScalar x) {
     return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
 }
-// All four floats as they are: for the rows' vectors, whose fourth float nothing reads (every
-// reader sums, multiplies into or stores only the first three).
-inline void StoreAsIs(btVector3& to, V v) {
-    _mm_storeu_ps(to.m_floats, v.m);
-}
 inline V Splat(btScalar s) {
     return {_mm_set1_ps(s)};
 }
@@ -96,6 +91,12 @@ inline V Dots(V a0, V b0, V a1, V b1, V a2, V b2, V a3, V b3) {
     const __m128 z01 = _mm_unpackhi_ps(p0, p1), z23 = _mm_unpackhi_ps(p2, p3);
     const __m128 x = _mm_movelh_ps(xy01, xy23), y = _mm_movehl_ps(xy23, xy01);
     return {_mm_add_ps(_mm_add_ps(x, y), _mm_movelh_ps(z01, z23))};
+}
+// Two dot products at once, in the first two lanes, summed as Dot sums.
+inline V Dots2(V a0, V b0, V a1, V b1) {
+    const __m128 p0 = _mm_mul_ps(a0.m, b0.m), p1 = _mm_mul_ps(a1.m, b1.m);
+    const __m128 xy = _mm_unpacklo_ps(p0, p1);
+    return {_mm_add_ps(_mm_add_ps(xy, _mm_movehl_ps(xy, xy)), _mm_unpackhi_ps(p0, p1))};
 }
 // Neighbouring lanes summed: (a0 + a1, a2 + a3, b0 + b1, b2 + b3).
 inline V PairSums(V a, V b) {
@@ -141,9 +142,6 @@ inline V Cross(V a, V b) {
 inline btScalar Sqrt(btScalar x) {
     return btSqrt(x);
 }
-inline void StoreAsIs(btVector3& to, V v) {
-    to = v.m;
-}
 inline V Splat(btScalar s) {
     V v;
     v.m.m_floats[0] = v.m.m_floats[1] = v.m.m_floats[2] = v.m.m_floats[3] = s;
@@ -188,6 +186,13 @@ inline V Dots(V a0, V b0, V a1, V b1, V a2, V b2, V a3, V b3) {
     v.m.m_floats[1] = a1.m.dot(b1.m);
     v.m.m_floats[2] = a2.m.dot(b2.m);
     v.m.m_floats[3] = a3.m.dot(b3.m);
+    return v;
+}
+inline V Dots2(V a0, V b0, V a1, V b1) {
+    V v;
+    v.m.m_floats[0] = a0.m.dot(b0.m);
+    v.m.m_floats[1] = a1.m.dot(b1.m);
+    v.m.m_floats[2] = v.m.m_floats[3] = 0;
     return v;
 }
 inline V PairSums(V a, V b) {
