@@ -195,6 +195,19 @@ struct WorldImpl;
 //    interleaved pairs; single pairs 0.69-1.48 of each other), the hour in 4 pairs 92.6, 105.8,
 //    132.5 and 222 s against 101.3, 137.2, 111.4 and 103: within the noise. The pusher bench's
 //    counters are unchanged on every seed.
+//  - the pair loop again, the same simulation to the bit (valgrind, heavy field 30 s: 9.31 G
+//    instructions against main's 9.53): the near callback is called directly, tests activity
+//    in line and keeps the coin shapes' sphere radii for the pass (the radius was a tenth of
+//    the callback); the algorithm skips the sphere test the callback just made; own-axis
+//    extents come with DescribeSolid; the relative pose, the turned angle, RefreshPoints'
+//    moved points and CoinPointResult's local points use SSE2 lanes in Bullet's order
+//    (PoseLanes.h); coin points go into the manifold through Bullet's steps compiled here
+//    (CoinPointResult.h: 208 instructions a point against 500); the loop fetches all of a
+//    coming pair's algorithm (perf: half of the algorithm's samples waited on its second and
+//    third cache lines). Tried and dropped: each body described once a pass (SolidViews:
+//    the lookups cost what DescribeSolid did, 9.52 G); RefreshPoints refreshing and dropping
+//    in one loop (47 M more instructions); the touching-pair set's stamps apart from its keys
+//    (a found key then costs two cache lines instead of one).
 //  - the solve's setup (ContactRows.cpp), the same rows and solver bodies to the bit
 //    (ContactRowsTest compares every field with Bullet's; the hour prints main's summary, the
 //    gate's counters are main's): the rows' sums of products four at a time, the rows written in
