@@ -208,6 +208,20 @@ struct WorldImpl;
 //    the lookups cost what DescribeSolid did, 9.52 G); RefreshPoints refreshing and dropping
 //    in one loop (47 M more instructions); the touching-pair set's stamps apart from its keys
 //    (a found key then costs two cache lines instead of one).
+//  - the solve's setup (ContactRows.cpp), the same rows and solver bodies to the bit
+//    (ContactRowsTest compares every field with Bullet's; the hour prints main's summary, the
+//    gate's counters are main's): the rows' sums of products four at a time, the rows written in
+//    place, the solve's settings read once, our own solver bodies (Bullet's values without its
+//    zero-filled copies), and the point loop in the three-operand encoding where the processor
+//    has it (chosen at run time). Heavy field, 30 s (valgrind): 9.29 G instructions against
+//    9.53 G; the contact setup 1.11 G against 1.31 G (473 instructions a point against 557),
+//    the solver bodies 0.04 G against 0.07 G; simulated caches and branches the same. The clock
+//    shows little: the full hour in interleaved pairs on a loaded machine 0.95, 0.96 and 1.04 of
+//    main's time (main 71-74 s). The point loop waits on its chain (the friction direction's
+//    square root and division, then its row) more than on its instruction count: a first version
+//    with one division for both rows' diagonals (the normal row waiting for that chain) and the
+//    rows' vectors stored with whatever their fourth float held came out 0.98-1.08 of main's
+//    time in the hour (5 pairs): dropped for the rows' own divisions and zeroed fourth floats.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
