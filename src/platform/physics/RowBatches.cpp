@@ -7,6 +7,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// x86 builds also carry a pass for machines with AVX, chosen when the game runs.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define PUSHER_ROWS_AVX 1
+#include <immintrin.h>
+#else
+#define PUSHER_ROWS_AVX 0
+#endif
 
 namespace engine::physics_detail {
 
@@ -41,26 +48,29 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
 // The four rows' velocity errors along their normals, from their bodies' velocity changes so
 // far, summed as the single row does it (x + z, then y plus a zero fourth float), so that
 // each lane is that row to the bit; the bodies' fourth floats are never summed.
-inline __m128 RowVelocities(const float (*normal1)[4], const float (*cross1)[4],
-                            const float (*normal2)[4], const float (*cross2)[4],
-                            btVector3* const* body1, btVector3* const* body2) {
-    __m128 d[4];
-    for (int l = 0; l < 4; ++l) {
-        const float* a = body1[l]->m_floats;
-        const float* b = body2[l]->m_floats;
-        __m128 s = _mm_mul_ps(_mm_load_ps(normal1[l]), _mm_loadu_ps(a));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(cross1[l]), _mm_loadu_ps(a + 4)));
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(normal2[l]), _mm_loadu_ps(b)));
-        d[l] = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(cross2[l]), _mm_loadu_ps(b + 4)));
-    }
-    _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-    return _mm_add_ps(_mm_add_ps(d[0], d[2]), _mm_add_ps(d[1], _mm_setzero_ps()));
+inline __m128 SumRows(__m128 d0, __m128 d1, __m128 d2, __m128 d3) {
+    _MM_TRANSPOSE4_PS(d0, d1, d2, d3);
+    return _mm_add_ps(_mm_add_ps(d0, d2), _mm_add_ps(d1, _mm_setzero_ps()));
 }
 
-inline void Apply(btVector3* body, const float* linear, const float* angular, __m128 j) {
+template <class Batch>
+inline __m128 RowVelocities(const Batch& b) {
+    __m128 d[4];
+    for (int l = 0; l < 4; ++l) {
+        const float* a = b.body1[l]->m_floats;
+        const float* c = b.body2[l]->m_floats;
+        __m128 s = _mm_mul_ps(_mm_load_ps(b.side1[l]), _mm_loadu_ps(a));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(b.side1[l] + 4), _mm_loadu_ps(a + 4)));
+        s = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(b.side2[l]), _mm_loadu_ps(c)));
+        d[l] = _mm_add_ps(s, _mm_mul_ps(_mm_load_ps(b.side2[l] + 4), _mm_loadu_ps(c + 4)));
+    }
+    return SumRows(d[0], d[1], d[2], d[3]);
+}
+
+inline void Apply(btVector3* body, const float* response, __m128 j) {
     float* v = body->m_floats;
-    _mm_storeu_ps(v, _mm_add_ps(_mm_loadu_ps(v), _mm_mul_ps(_mm_load_ps(linear), j)));
-    _mm_storeu_ps(v + 4, _mm_add_ps(_mm_loadu_ps(v + 4), _mm_mul_ps(_mm_load_ps(angular), j)));
+    _mm_storeu_ps(v, _mm_add_ps(_mm_loadu_ps(v), _mm_mul_ps(_mm_load_ps(response), j)));
+    _mm_storeu_ps(v + 4, _mm_add_ps(_mm_loadu_ps(v + 4), _mm_mul_ps(_mm_load_ps(response + 4), j)));
 }
 
 template <int kLane>
@@ -68,19 +78,139 @@ inline __m128 Broadcast(__m128 v) {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
 }
 
-// Every lane's change of impulse goes to its two bodies; the residual keeps the largest
-// squared change over a row's diagonal.
+// The residual keeps the largest squared change over a row's diagonal.
 template <class Batch>
-inline void ResidualAndApply(Batch& b, __m128 change, __m128& residual) {
+inline void Residual(const Batch& b, __m128 change, __m128& residual) {
     const __m128 r = _mm_mul_ps(change, _mm_load_ps(b.diag));
     residual = _mm_max_ps(residual, _mm_mul_ps(r, r));
+}
+
+// Every lane's change of impulse goes to its two bodies.
+template <class Batch>
+inline void ApplyRows(Batch& b, __m128 change) {
     const __m128 j[4] = {Broadcast<0>(change), Broadcast<1>(change), Broadcast<2>(change),
                          Broadcast<3>(change)};
     for (int l = 0; l < 4; ++l) {
-        Apply(b.body1[l], b.linear1[l], b.angular1[l], j[l]);
-        Apply(b.body2[l], b.linear2[l], b.angular2[l], j[l]);
+        Apply(b.body1[l], b.response1[l], j[l]);
+        Apply(b.body2[l], b.response2[l], j[l]);
     }
 }
+
+// Contact rows: over-relaxed, clamped below only (there the impulse becomes the limit).
+// Returns the change of impulse.
+template <class Batch>
+[[gnu::always_inline]] inline __m128 ContactChange(Batch& b, __m128 relax, __m128 velocity) {
+    const __m128 before = _mm_load_ps(b.applied);
+    const __m128 delta = _mm_mul_ps(
+        relax, _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
+                          _mm_mul_ps(velocity, _mm_load_ps(b.diagInv))));
+    const __m128 sum = _mm_add_ps(before, delta);
+    const __m128 lower = _mm_load_ps(b.lower);
+    const __m128 below = _mm_cmplt_ps(sum, lower);
+    _mm_store_ps(b.applied, Select(below, lower, sum));
+    return Select(below, _mm_sub_ps(lower, before), delta);
+}
+
+// Friction rows are limited by their contact's impulse, and rest while it is none.
+template <class Batch>
+[[gnu::always_inline]] inline __m128 FrictionChange(Batch& b, __m128 velocity) {
+    const __m128 normal = _mm_set_ps(*b.normal[3], *b.normal[2], *b.normal[1], *b.normal[0]);
+    const __m128 pressed = _mm_cmpgt_ps(normal, _mm_setzero_ps());
+    const __m128 upper = _mm_mul_ps(_mm_load_ps(b.lower), normal);
+    const __m128 lower = _mm_xor_ps(upper, _mm_set1_ps(-0.0f));
+    const __m128 before = _mm_load_ps(b.applied);
+    const __m128 delta =
+        _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
+                   _mm_mul_ps(velocity, _mm_load_ps(b.diagInv)));
+    const __m128 sum = _mm_add_ps(before, delta);
+    const __m128 below = _mm_cmplt_ps(sum, lower);
+    const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(sum, upper));
+    const __m128 clamped = Select(below, lower, upper);
+    const __m128 limited = _mm_or_ps(below, above);
+    const __m128 impulse = Select(limited, clamped, sum);
+    _mm_store_ps(b.applied, Select(pressed, impulse, before));
+    return _mm_and_ps(pressed, Select(limited, _mm_sub_ps(clamped, before), delta));
+}
+
+inline float Largest(__m128 residual) {
+    const __m128 pairs = _mm_max_ps(residual, _mm_movehl_ps(residual, residual));
+    return _mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+
+template <class Batch>
+float PassSse(Batch* contacts, int numContacts, Batch* frictions, int numFrictions,
+              float relaxation) {
+    const __m128 relax = _mm_set1_ps(relaxation);
+    __m128 residual = _mm_setzero_ps();
+    for (int n = 0; n < numContacts; ++n) {
+        Batch& b = contacts[n];
+        const __m128 change = ContactChange(b, relax, RowVelocities(b));
+        Residual(b, change, residual);
+        ApplyRows(b, change);
+    }
+    for (int n = 0; n < numFrictions; ++n) {
+        Batch& b = frictions[n];
+        const __m128 change = FrictionChange(b, RowVelocities(b));
+        Residual(b, change, residual);
+        ApplyRows(b, change);
+    }
+    return Largest(residual);
+}
+
+#if PUSHER_ROWS_AVX
+// The same pass with a body's two vectors (linear and angular velocity change, side by side in
+// Bullet's solver body) in one register: the same products and sums in the same order.
+template <class Batch>
+[[gnu::target("avx")]] inline __m128 RowVelocitiesAvx(const Batch& b) {
+    __m128 d[4];
+    for (int l = 0; l < 4; ++l) {
+        const __m256 p1 =
+            _mm256_mul_ps(_mm256_load_ps(b.side1[l]), _mm256_loadu_ps(b.body1[l]->m_floats));
+        const __m256 p2 =
+            _mm256_mul_ps(_mm256_load_ps(b.side2[l]), _mm256_loadu_ps(b.body2[l]->m_floats));
+        __m128 s = _mm_add_ps(_mm256_castps256_ps128(p1), _mm256_extractf128_ps(p1, 1));
+        s = _mm_add_ps(s, _mm256_castps256_ps128(p2));
+        d[l] = _mm_add_ps(s, _mm256_extractf128_ps(p2, 1));
+    }
+    return SumRows(d[0], d[1], d[2], d[3]);
+}
+
+[[gnu::target("avx")]] inline void ApplyAvx(btVector3* body, const float* response, __m256 j) {
+    float* v = body->m_floats;
+    _mm256_storeu_ps(v, _mm256_add_ps(_mm256_loadu_ps(v), _mm256_mul_ps(_mm256_load_ps(response), j)));
+}
+
+template <class Batch>
+[[gnu::target("avx")]] inline void ApplyRowsAvx(Batch& b, __m128 change) {
+    const __m256 both = _mm256_insertf128_ps(_mm256_castps128_ps256(change), change, 1);
+    const __m256 j[4] = {_mm256_permute_ps(both, 0x00), _mm256_permute_ps(both, 0x55),
+                         _mm256_permute_ps(both, 0xaa), _mm256_permute_ps(both, 0xff)};
+    for (int l = 0; l < 4; ++l) {
+        ApplyAvx(b.body1[l], b.response1[l], j[l]);
+        ApplyAvx(b.body2[l], b.response2[l], j[l]);
+    }
+}
+
+template <class Batch>
+[[gnu::target("avx")]] float PassAvx(Batch* contacts, int numContacts, Batch* frictions,
+                                     int numFrictions, float relaxation) {
+    const __m128 relax = _mm_set1_ps(relaxation);
+    __m128 residual = _mm_setzero_ps();
+    for (int n = 0; n < numContacts; ++n) {
+        Batch& b = contacts[n];
+        const __m128 change = ContactChange(b, relax, RowVelocitiesAvx(b));
+        Residual(b, change, residual);
+        ApplyRowsAvx(b, change);
+    }
+    for (int n = 0; n < numFrictions; ++n) {
+        Batch& b = frictions[n];
+        const __m128 change = FrictionChange(b, RowVelocitiesAvx(b));
+        Residual(b, change, residual);
+        ApplyRowsAvx(b, change);
+    }
+    return Largest(residual);
+}
+#endif
 
 }  // namespace
 
@@ -107,34 +237,34 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
                                                      bool movesB, bool friction, Batch& batch,
                                                      int lane) {
     const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const auto put = [xyz](float(&out)[4], __m128 v) { _mm_store_ps(out, _mm_and_ps(v, xyz)); };
+    const auto put = [xyz](float* out, __m128 v) { _mm_store_ps(out, _mm_and_ps(v, xyz)); };
     const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
-    put(batch.normal1[lane], n1);
-    put(batch.cross1[lane], Load(c.m_relpos1CrossNormal));
-    put(batch.normal2[lane], n2);
-    put(batch.cross2[lane], Load(c.m_relpos2CrossNormal));
+    put(batch.side1[lane], n1);
+    put(batch.side1[lane] + 4, Load(c.m_relpos1CrossNormal));
+    put(batch.side2[lane], n2);
+    put(batch.side2[lane] + 4, Load(c.m_relpos2CrossNormal));
     // A still body takes nothing; its lanes read and write the still vectors.
     if (movesA) {
         btSolverBody& a = bodies[c.m_solverBodyIdA];
         batch.body1[lane] = &a.m_deltaLinearVelocity;
-        put(batch.linear1[lane],
+        put(batch.response1[lane],
             _mm_mul_ps(_mm_mul_ps(n1, Load(a.m_invMass)), Load(a.m_linearFactor)));
-        put(batch.angular1[lane], _mm_mul_ps(Load(c.m_angularComponentA), Load(a.m_angularFactor)));
+        put(batch.response1[lane] + 4, _mm_mul_ps(Load(c.m_angularComponentA), Load(a.m_angularFactor)));
     } else {
         batch.body1[lane] = m_Still;
-        put(batch.linear1[lane], _mm_setzero_ps());
-        put(batch.angular1[lane], _mm_setzero_ps());
+        put(batch.response1[lane], _mm_setzero_ps());
+        put(batch.response1[lane] + 4, _mm_setzero_ps());
     }
     if (movesB) {
         btSolverBody& b = bodies[c.m_solverBodyIdB];
         batch.body2[lane] = &b.m_deltaLinearVelocity;
-        put(batch.linear2[lane],
+        put(batch.response2[lane],
             _mm_mul_ps(_mm_mul_ps(n2, Load(b.m_invMass)), Load(b.m_linearFactor)));
-        put(batch.angular2[lane], _mm_mul_ps(Load(c.m_angularComponentB), Load(b.m_angularFactor)));
+        put(batch.response2[lane] + 4, _mm_mul_ps(Load(c.m_angularComponentB), Load(b.m_angularFactor)));
     } else {
         batch.body2[lane] = m_Still;
-        put(batch.linear2[lane], _mm_setzero_ps());
-        put(batch.angular2[lane], _mm_setzero_ps());
+        put(batch.response2[lane], _mm_setzero_ps());
+        put(batch.response2[lane] + 4, _mm_setzero_ps());
     }
     batch.rhs[lane] = c.m_rhs;
     batch.cfm[lane] = c.m_cfm;
@@ -154,9 +284,9 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
 // An empty lane changes nothing: no target, a unit diagonal, still bodies, and (for friction)
 // a contact impulse that is always zero.
 void RowBatches::Empty(Batch& batch, int lane) {
-    for (float(*v)[4] : {batch.normal1, batch.cross1, batch.normal2, batch.cross2, batch.linear1,
-                         batch.angular1, batch.linear2, batch.angular2}) {
+    for (float(*v)[8] : {batch.side1, batch.side2, batch.response1, batch.response2}) {
         _mm_store_ps(v[lane], _mm_setzero_ps());
+        _mm_store_ps(v[lane] + 4, _mm_setzero_ps());
     }
     batch.rhs[lane] = 0.0f;
     batch.cfm[lane] = 0.0f;
@@ -240,51 +370,23 @@ btScalar RowBatches::Solve(btScalar relaxation) {
     // A row that blew up could have left something in the still body's vectors.
     m_Still[0].setZero();
     m_Still[1].setZero();
-    const __m128 relax = _mm_set1_ps(relaxation);
-    __m128 residual = _mm_setzero_ps();
-    for (int n = 0; n < m_Contacts.count; ++n) {
-        Batch& b = m_Contacts.batches[n];
-        const __m128 velocity =
-            RowVelocities(b.normal1, b.cross1, b.normal2, b.cross2, b.body1, b.body2);
-        const __m128 before = _mm_load_ps(b.applied);
-        const __m128 delta = _mm_mul_ps(
-            relax,
-            _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
-                       _mm_mul_ps(velocity, _mm_load_ps(b.diagInv))));
-        const __m128 sum = _mm_add_ps(before, delta);
-        const __m128 lower = _mm_load_ps(b.lower);
-        // Contact rows are clamped below only: there the impulse becomes the limit.
-        const __m128 below = _mm_cmplt_ps(sum, lower);
-        _mm_store_ps(b.applied, Select(below, lower, sum));
-        const __m128 change = Select(below, _mm_sub_ps(lower, before), delta);
-        ResidualAndApply(b, change, residual);
+    Batch* contacts = m_Contacts.batches.data();
+    Batch* frictions = m_Frictions.batches.data();
+#if PUSHER_ROWS_AVX
+    if (m_Avx) {
+        return PassAvx(contacts, m_Contacts.count, frictions, m_Frictions.count, relaxation);
     }
-    for (int n = 0; n < m_Frictions.count; ++n) {
-        Batch& b = m_Frictions.batches[n];
-        const __m128 velocity =
-            RowVelocities(b.normal1, b.cross1, b.normal2, b.cross2, b.body1, b.body2);
-        // Friction rows are limited by their contact's impulse, and rest while it is none.
-        const __m128 normal = _mm_set_ps(*b.normal[3], *b.normal[2], *b.normal[1], *b.normal[0]);
-        const __m128 pressed = _mm_cmpgt_ps(normal, _mm_setzero_ps());
-        const __m128 upper = _mm_mul_ps(_mm_load_ps(b.lower), normal);
-        const __m128 lower = _mm_xor_ps(upper, _mm_set1_ps(-0.0f));
-        const __m128 before = _mm_load_ps(b.applied);
-        const __m128 delta =
-            _mm_sub_ps(_mm_sub_ps(_mm_load_ps(b.rhs), _mm_mul_ps(before, _mm_load_ps(b.cfm))),
-                       _mm_mul_ps(velocity, _mm_load_ps(b.diagInv)));
-        const __m128 sum = _mm_add_ps(before, delta);
-        const __m128 below = _mm_cmplt_ps(sum, lower);
-        const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(sum, upper));
-        const __m128 clamped = Select(below, lower, upper);
-        const __m128 limited = _mm_or_ps(below, above);
-        const __m128 impulse = Select(limited, clamped, sum);
-        _mm_store_ps(b.applied, Select(pressed, impulse, before));
-        const __m128 change =
-            _mm_and_ps(pressed, Select(limited, _mm_sub_ps(clamped, before), delta));
-        ResidualAndApply(b, change, residual);
-    }
-    const __m128 pairs = _mm_max_ps(residual, _mm_movehl_ps(residual, residual));
-    return _mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+#endif
+    return PassSse(contacts, m_Contacts.count, frictions, m_Frictions.count, relaxation);
+}
+
+bool RowBatches::AvxAvailable() {
+#if PUSHER_ROWS_AVX
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+#else
+    return false;
+#endif
 }
 
 void RowBatches::Finish() {
