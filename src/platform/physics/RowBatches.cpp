@@ -159,15 +159,20 @@ float PassSse(Batch* contacts, int numContacts, Batch* frictions, int numFrictio
 
 #if PUSHER_ROWS_AVX
 // The same pass with a body's two vectors (linear and angular velocity change, side by side in
-// Bullet's solver body) in one register: the same products and sums in the same order.
+// Bullet's solver body) in one register: the same products and sums in the same order. The
+// bodies' addresses are held in locals: the stores could alias the batch, so the compiler
+// would read them again.
+struct Bodies {
+    float* one[4];
+    float* two[4];
+};
+
 template <class Batch>
-[[gnu::target("avx")]] inline __m128 RowVelocitiesAvx(const Batch& b) {
+[[gnu::target("avx")]] inline __m128 RowVelocitiesAvx(const Batch& b, const Bodies& at) {
     __m128 d[4];
     for (int l = 0; l < 4; ++l) {
-        const __m256 p1 =
-            _mm256_mul_ps(_mm256_load_ps(b.side1[l]), _mm256_loadu_ps(b.body1[l]->m_floats));
-        const __m256 p2 =
-            _mm256_mul_ps(_mm256_load_ps(b.side2[l]), _mm256_loadu_ps(b.body2[l]->m_floats));
+        const __m256 p1 = _mm256_mul_ps(_mm256_load_ps(b.side1[l]), _mm256_loadu_ps(at.one[l]));
+        const __m256 p2 = _mm256_mul_ps(_mm256_load_ps(b.side2[l]), _mm256_loadu_ps(at.two[l]));
         __m128 s = _mm_add_ps(_mm256_castps256_ps128(p1), _mm256_extractf128_ps(p1, 1));
         s = _mm_add_ps(s, _mm256_castps256_ps128(p2));
         d[l] = _mm_add_ps(s, _mm256_extractf128_ps(p2, 1));
@@ -175,20 +180,30 @@ template <class Batch>
     return SumRows(d[0], d[1], d[2], d[3]);
 }
 
-[[gnu::target("avx")]] inline void ApplyAvx(btVector3* body, const float* response, __m256 j) {
-    float* v = body->m_floats;
-    _mm256_storeu_ps(v, _mm256_add_ps(_mm256_loadu_ps(v), _mm256_mul_ps(_mm256_load_ps(response), j)));
+[[gnu::target("avx")]] inline void ApplyAvx(float* v, const float* response, __m256 j) {
+    _mm256_storeu_ps(v,
+                     _mm256_add_ps(_mm256_loadu_ps(v), _mm256_mul_ps(_mm256_load_ps(response), j)));
 }
 
 template <class Batch>
-[[gnu::target("avx")]] inline void ApplyRowsAvx(Batch& b, __m128 change) {
+[[gnu::target("avx")]] inline void ApplyRowsAvx(const Batch& b, const Bodies& at, __m128 change) {
     const __m256 both = _mm256_insertf128_ps(_mm256_castps128_ps256(change), change, 1);
     const __m256 j[4] = {_mm256_permute_ps(both, 0x00), _mm256_permute_ps(both, 0x55),
                          _mm256_permute_ps(both, 0xaa), _mm256_permute_ps(both, 0xff)};
     for (int l = 0; l < 4; ++l) {
-        ApplyAvx(b.body1[l], b.response1[l], j[l]);
-        ApplyAvx(b.body2[l], b.response2[l], j[l]);
+        ApplyAvx(at.one[l], b.response1[l], j[l]);
+        ApplyAvx(at.two[l], b.response2[l], j[l]);
     }
+}
+
+template <class Batch>
+[[gnu::target("avx")]] inline Bodies BodiesOf(const Batch& b) {
+    Bodies at;
+    for (int l = 0; l < 4; ++l) {
+        at.one[l] = b.body1[l]->m_floats;
+        at.two[l] = b.body2[l]->m_floats;
+    }
+    return at;
 }
 
 template <class Batch>
@@ -198,15 +213,17 @@ template <class Batch>
     __m128 residual = _mm_setzero_ps();
     for (int n = 0; n < numContacts; ++n) {
         Batch& b = contacts[n];
-        const __m128 change = ContactChange(b, relax, RowVelocitiesAvx(b));
+        const Bodies at = BodiesOf(b);
+        const __m128 change = ContactChange(b, relax, RowVelocitiesAvx(b, at));
         Residual(b, change, residual);
-        ApplyRowsAvx(b, change);
+        ApplyRowsAvx(b, at, change);
     }
     for (int n = 0; n < numFrictions; ++n) {
         Batch& b = frictions[n];
-        const __m128 change = FrictionChange(b, RowVelocitiesAvx(b));
+        const Bodies at = BodiesOf(b);
+        const __m128 change = FrictionChange(b, RowVelocitiesAvx(b, at));
         Residual(b, change, residual);
-        ApplyRowsAvx(b, change);
+        ApplyRowsAvx(b, at, change);
     }
     return Largest(residual);
 }
@@ -249,7 +266,8 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
         batch.body1[lane] = &a.m_deltaLinearVelocity;
         put(batch.response1[lane],
             _mm_mul_ps(_mm_mul_ps(n1, Load(a.m_invMass)), Load(a.m_linearFactor)));
-        put(batch.response1[lane] + 4, _mm_mul_ps(Load(c.m_angularComponentA), Load(a.m_angularFactor)));
+        put(batch.response1[lane] + 4,
+            _mm_mul_ps(Load(c.m_angularComponentA), Load(a.m_angularFactor)));
     } else {
         batch.body1[lane] = m_Still;
         put(batch.response1[lane], _mm_setzero_ps());
@@ -260,7 +278,8 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
         batch.body2[lane] = &b.m_deltaLinearVelocity;
         put(batch.response2[lane],
             _mm_mul_ps(_mm_mul_ps(n2, Load(b.m_invMass)), Load(b.m_linearFactor)));
-        put(batch.response2[lane] + 4, _mm_mul_ps(Load(c.m_angularComponentB), Load(b.m_angularFactor)));
+        put(batch.response2[lane] + 4,
+            _mm_mul_ps(Load(c.m_angularComponentB), Load(b.m_angularFactor)));
     } else {
         batch.body2[lane] = m_Still;
         put(batch.response2[lane], _mm_setzero_ps());

@@ -44,7 +44,7 @@ private:
     // zero), in the order of the body's velocity change (linear, then angular), the rest a float
     // per row.
     struct alignas(32) Batch {
-        float side1[4][8], side2[4][8];  // velocity along the row: normal, then its cross
+        float side1[4][8], side2[4][8];          // velocity along the row: normal, then its cross
         float response1[4][8], response2[4][8];  // impulse response: linear, then angular
         float rhs[4], cfm[4], diagInv[4], diag[4];  // Bullet's m_jacDiagABInv and its inverse
         float lower[4];       // contact rows: the lower limit; friction rows: the friction
