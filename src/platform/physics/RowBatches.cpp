@@ -244,15 +244,17 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
     if (m_ContactImpulse.size() < static_cast<std::size_t>(contacts.size())) {
         m_ContactImpulse.resize(contacts.size());
     }
-    Colour(bodies, contacts, contactOrder, false, m_Contacts);
-    Colour(bodies, frictions, frictionOrder, true, m_Frictions);
+    Colour<false>(bodies, contacts, contactOrder, m_Contacts);
+    Colour<true>(bodies, frictions, frictionOrder, m_Frictions);
     m_Active = true;
 }
 
-[[gnu::always_inline]] inline void RowBatches::Write(btAlignedObjectArray<btSolverBody>& bodies,
-                                                     btSolverConstraint& c, bool movesA,
-                                                     bool movesB, bool friction, Batch& batch,
-                                                     int lane) {
+// Row is the row's place in its pool; contactImpulse, per contact row, its lane's impulse.
+template <bool kFriction>
+[[gnu::always_inline]] inline void RowBatches::Write(btSolverBody* bodies, btSolverConstraint& c,
+                                                     int row, bool movesA, bool movesB,
+                                                     Batch& batch, int lane,
+                                                     const float** contactImpulse) {
     const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
     const auto put = [xyz](float* out, __m128 v) { _mm_store_ps(out, _mm_and_ps(v, xyz)); };
     const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
@@ -290,13 +292,13 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
     batch.diagInv[lane] = c.m_jacDiagABInv;
     batch.diag[lane] = btScalar(1) / c.m_jacDiagABInv;
     batch.applied[lane] = c.m_appliedImpulse;
-    if (friction) {
+    if constexpr (kFriction) {
         batch.lower[lane] = c.m_friction;
-        batch.normal[lane] = m_ContactImpulse[c.m_frictionIndex];
+        batch.normal[lane] = contactImpulse[c.m_frictionIndex];
     } else {
         batch.lower[lane] = c.m_lowerLimit;
         batch.normal[lane] = &m_Zero;
-        m_ContactImpulse[&c - &m_Contacts.pool[0]] = &batch.applied[lane];
+        contactImpulse[row] = &batch.applied[lane];
     }
 }
 
@@ -323,8 +325,10 @@ void RowBatches::Empty(Batch& batch, int lane) {
 // their order, so the pass gives what the rows one by one give, to the bit (a row reads and
 // changes only its two bodies; still bodies never change): the contacts against still bodies
 // stay last for their bodies, and the friction rows come after their contacts.
+// What the loop reads sits in locals: the batches' vector stores could alias anything.
+template <bool kFriction>
 void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
-                        const btAlignedObjectArray<int>& order, bool friction, Batches& out) {
+                        const btAlignedObjectArray<int>& order, Batches& out) {
     out.count = 0;
     out.pool = pool.size() > 0 ? &pool[0] : nullptr;
     // Room for a batch a row, made before any lane is taken: the contact lanes' addresses are
@@ -343,11 +347,17 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     unsigned char* lanes = out.lanes.data();
     btSolverConstraint** source = out.source.data();
     Batch* batches = out.batches.data();
+    btSolverBody* bodyData = bodies.size() > 0 ? &bodies[0] : nullptr;
+    btSolverConstraint* rows = out.pool;
+    const int* rowOrder = order.size() > 0 ? &order[0] : nullptr;
+    const int numRows = order.size();
+    const float** contactImpulse = m_ContactImpulse.data();
     int count = 0;
     // Bit i: batch count - kWindow + i takes rows (the newest is the top bit).
     std::uint64_t open = 0;
-    for (int j = 0; j < order.size(); ++j) {
-        btSolverConstraint& c = pool[order[j]];
+    for (int j = 0; j < numRows; ++j) {
+        const int row = rowOrder[j];
+        btSolverConstraint& c = rows[row];
         const bool movesA = moves[c.m_solverBodyIdA], movesB = moves[c.m_solverBodyIdB];
         const int a = movesA ? c.m_solverBodyIdA : numBodies;
         const int b = movesB ? c.m_solverBodyIdB : numBodies;
@@ -368,7 +378,7 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
         const int n = count - kWindow + bit;
         const int lane = lanes[n]++;
         source[n * 4 + lane] = &c;
-        Write(bodies, c, movesA, movesB, friction, batches[n], lane);
+        Write<kFriction>(bodyData, c, row, movesA, movesB, batches[n], lane, contactImpulse);
         last[a] = n;
         last[b] = n;
         last[numBodies] = -1;

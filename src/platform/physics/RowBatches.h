@@ -63,10 +63,12 @@ private:
         std::vector<int> Order() const;
     };
 
+    template <bool kFriction>
     void Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
-                const btAlignedObjectArray<int>& order, bool friction, Batches& out);
-    void Write(btAlignedObjectArray<btSolverBody>& bodies, btSolverConstraint& c, bool movesA,
-               bool movesB, bool friction, Batch& batch, int lane);
+                const btAlignedObjectArray<int>& order, Batches& out);
+    template <bool kFriction>
+    void Write(btSolverBody* bodies, btSolverConstraint& c, int row, bool movesA, bool movesB,
+               Batch& batch, int lane, const float** contactImpulse);
     void Empty(Batch& batch, int lane);
 
     bool m_Active = false;
