@@ -241,20 +241,18 @@ void RowBatches::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintA
     }
     m_Still[0].setZero();
     m_Still[1].setZero();
-    if (m_ContactImpulse.size() < static_cast<std::size_t>(contacts.size())) {
-        m_ContactImpulse.resize(contacts.size());
-    }
     Colour<false>(bodies, contacts, contactOrder, m_Contacts);
     Colour<true>(bodies, frictions, frictionOrder, m_Frictions);
     m_Active = true;
 }
 
-// Row is the row's place in its pool; contactImpulse, per contact row, its lane's impulse.
+// Row is the row's place in its pool; impulse and contactImpulse, per row of the pool and of the
+// contact pool, take and give their lane's impulse.
 template <bool kFriction>
 [[gnu::always_inline]] inline void RowBatches::Write(btSolverBody* bodies, btSolverConstraint& c,
                                                      int row, bool movesA, bool movesB,
-                                                     Batch& batch, int lane,
-                                                     const float** contactImpulse) {
+                                                     Batch& batch, int lane, float** impulse,
+                                                     float* const* contactImpulse) {
     const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
     const auto put = [xyz](float* out, __m128 v) { _mm_store_ps(out, _mm_and_ps(v, xyz)); };
     const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
@@ -292,13 +290,13 @@ template <bool kFriction>
     batch.diagInv[lane] = c.m_jacDiagABInv;
     batch.diag[lane] = btScalar(1) / c.m_jacDiagABInv;
     batch.applied[lane] = c.m_appliedImpulse;
+    impulse[row] = &batch.applied[lane];
     if constexpr (kFriction) {
         batch.lower[lane] = c.m_friction;
         batch.normal[lane] = contactImpulse[c.m_frictionIndex];
     } else {
         batch.lower[lane] = c.m_lowerLimit;
         batch.normal[lane] = &m_Zero;
-        contactImpulse[row] = &batch.applied[lane];
     }
 }
 
@@ -331,13 +329,17 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
                         const btAlignedObjectArray<int>& order, Batches& out) {
     out.count = 0;
     out.pool = pool.size() > 0 ? &pool[0] : nullptr;
+    out.order = order.size() > 0 ? &order[0] : nullptr;
+    out.rows = order.size();
+    if (out.impulse.size() < static_cast<std::size_t>(pool.size())) {
+        out.impulse.resize(pool.size());
+    }
     // Room for a batch a row, made before any lane is taken: the contact lanes' addresses are
     // kept for the friction rows.
     const std::size_t most = order.size();
     if (out.batches.size() < most) {
         out.batches.resize(most);
         out.lanes.resize(most);
-        out.source.resize(most * 4);
     }
     // Still bodies share the last entry, which is reset after every row: they order nothing.
     const int numBodies = static_cast<int>(m_Moves.size());
@@ -345,13 +347,13 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     int* last = m_LastBatch.data();
     const char* moves = m_Moves.data();
     unsigned char* lanes = out.lanes.data();
-    btSolverConstraint** source = out.source.data();
     Batch* batches = out.batches.data();
     btSolverBody* bodyData = bodies.size() > 0 ? &bodies[0] : nullptr;
     btSolverConstraint* rows = out.pool;
     const int* rowOrder = order.size() > 0 ? &order[0] : nullptr;
     const int numRows = order.size();
-    const float** contactImpulse = m_ContactImpulse.data();
+    float** impulse = out.impulse.data();
+    float* const* contactImpulse = m_Contacts.impulse.data();
     int count = 0;
     // Bit i: batch count - kWindow + i takes rows (the newest is the top bit).
     std::uint64_t open = 0;
@@ -377,8 +379,8 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
         }
         const int n = count - kWindow + bit;
         const int lane = lanes[n]++;
-        source[n * 4 + lane] = &c;
-        Write<kFriction>(bodyData, c, row, movesA, movesB, batches[n], lane, contactImpulse);
+        Write<kFriction>(bodyData, c, row, movesA, movesB, batches[n], lane, impulse,
+                         contactImpulse);
         last[a] = n;
         last[b] = n;
         last[numBodies] = -1;
@@ -389,7 +391,6 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
     out.count = count;
     for (int n = 0; n < out.count; ++n) {
         for (int lane = out.lanes[n]; lane < 4; ++lane) {
-            out.source[n * 4 + lane] = nullptr;
             Empty(out.batches[n], lane);
         }
     }
@@ -420,21 +421,23 @@ bool RowBatches::AvxAvailable() {
 
 void RowBatches::Finish() {
     for (Batches* kind : {&m_Contacts, &m_Frictions}) {
-        for (int k = 0; k < kind->count * 4; ++k) {
-            if (btSolverConstraint* c = kind->source[k]) {
-                c->m_appliedImpulse = kind->batches[k / 4].applied[k % 4];
-            }
+        for (int j = 0; j < kind->rows; ++j) {
+            const int row = kind->order[j];
+            kind->pool[row].m_appliedImpulse = *kind->impulse[row];
         }
     }
     m_Active = false;
 }
 
 std::vector<int> RowBatches::Batches::Order() const {
-    std::vector<int> rows;
-    for (int k = 0; k < count * 4; ++k) {
-        rows.push_back(source[k] ? static_cast<int>(source[k] - pool) : -1);
+    std::vector<int> placed(static_cast<std::size_t>(count) * 4, -1);
+    const char* first = reinterpret_cast<const char*>(batches.data());
+    for (int j = 0; j < rows; ++j) {
+        const float* at = impulse[order[j]];
+        const std::size_t n = (reinterpret_cast<const char*>(at) - first) / sizeof(Batch);
+        placed[n * 4 + (at - batches[n].applied)] = order[j];
     }
-    return rows;
+    return placed;
 }
 
 #endif

@@ -56,10 +56,12 @@ private:
     // The batches of one pool. The arrays only grow, so that a solve writes each batch once.
     struct Batches {
         std::vector<Batch> batches;
-        std::vector<btSolverConstraint*> source;  // per lane: the Bullet row, or null
-        std::vector<unsigned char> lanes;         // per batch: lanes taken
+        std::vector<unsigned char> lanes;  // per batch: lanes taken
+        std::vector<float*> impulse;       // per pool row: its lane's impulse
         int count = 0;
         btSolverConstraint* pool = nullptr;
+        const int* order = nullptr;  // the pool's rows in the solver's order
+        int rows = 0;
         std::vector<int> Order() const;
     };
 
@@ -68,15 +70,14 @@ private:
                 const btAlignedObjectArray<int>& order, Batches& out);
     template <bool kFriction>
     void Write(btSolverBody* bodies, btSolverConstraint& c, int row, bool movesA, bool movesB,
-               Batch& batch, int lane, const float** contactImpulse);
+               Batch& batch, int lane, float** impulse, float* const* contactImpulse);
     void Empty(Batch& batch, int lane);
 
     bool m_Active = false;
     bool m_Avx = AvxAvailable();
     Batches m_Contacts, m_Frictions;
-    std::vector<const float*> m_ContactImpulse;  // per contact pool row: its lane's impulse
-    std::vector<int> m_LastBatch;                // per body: the last batch with a row of it
-    std::vector<char> m_Moves;                   // per body: takes impulses
+    std::vector<int> m_LastBatch;      // per body: the last batch with a row of it
+    std::vector<char> m_Moves;         // per body: takes impulses
     alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
     float m_Zero = 0.0f;               // an empty friction lane's contact impulse
 };
