@@ -412,7 +412,8 @@ btScalar RowBatches::Solve(btScalar relaxation) {
 
 bool RowBatches::AvxAvailable() {
 #if PUSHER_ROWS_AVX
-    static const bool avx = __builtin_cpu_supports("avx");
+    // Asked once; the init makes it safe even from a static constructor.
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
     return avx;
 #else
     return false;
