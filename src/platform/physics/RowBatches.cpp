@@ -22,6 +22,14 @@ namespace {
 
 // A row may join one of the last this many batches made; older ones stay as they are.
 constexpr int kWindow = 64;
+// A row joins a batch at least this many after the last one with a row of its bodies, so that
+// a pass can start a batch before the one just before it is done (a body's velocity change
+// goes from one batch's store to the next batch's load and sums). The pile's rows come a
+// manifold at a time, each point meeting the same two bodies: at 1, four points filled four
+// batches in a row and every batch waited on the one before. bench_row_passes, 1010 rows, 8
+// passes: 48-49 us against 56 (batches 97 % full against 98 % on the heavy field); at 3 no
+// better, at 4 the batches emptied.
+constexpr int kGap = 2;
 
 bool IsZero(const btVector3& v) {
     return v.x() == 0 && v.y() == 0 && v.z() == 0;
@@ -318,9 +326,9 @@ void RowBatches::Empty(Batch& batch, int lane) {
     batch.normal[lane] = &m_Zero;
 }
 
-// Greedy, in the rows' order: a row joins the oldest open batch made after every batch that
-// holds an earlier row of its moving bodies, or opens one. Every body then meets its rows in
-// their order, so the pass gives what the rows one by one give, to the bit (a row reads and
+// Greedy, in the rows' order: a row joins the oldest open batch made kGap or more after every
+// batch that holds an earlier row of its moving bodies, or opens one. Every body then meets its
+// rows in their order, so the pass gives what the rows one by one give, to the bit (a row reads and
 // changes only its two bodies; still bodies never change): the contacts against still bodies
 // stay last for their bodies, and the friction rows come after their contacts.
 // What the loop reads sits in locals: the batches' vector stores could alias anything.
@@ -363,12 +371,14 @@ void RowBatches::Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
         const bool movesA = moves[c.m_solverBodyIdA], movesB = moves[c.m_solverBodyIdB];
         const int a = movesA ? c.m_solverBodyIdA : numBodies;
         const int b = movesB ? c.m_solverBodyIdB : numBodies;
-        const int since = std::max(last[a], last[b]) - (count - kWindow);  // bit of the batch after
+        const int latest = std::max(last[a], last[b]);
+        // The bit of the first batch the row may join.
+        const int from = (latest < 0 ? 0 : latest + kGap) - (count - kWindow);
         std::uint64_t fits = open;
-        if (since >= kWindow - 1) {
+        if (from >= kWindow) {
             fits = 0;
-        } else if (since >= 0) {
-            fits &= ~std::uint64_t(0) << (since + 1);
+        } else if (from > 0) {
+            fits &= ~std::uint64_t(0) << from;
         }
         int bit = kWindow - 1;
         if (fits) {
