@@ -207,11 +207,25 @@ struct WorldImpl;
 //    grouping and passes 62.8 us against 71.3 with SSE2 and the old grouping (AVX alone 67.4,
 //    the gap alone 69.2). The machine was loaded past its cores (load 30 on 15), so the game's
 //    clock only hints: heavy field, 6 pairs in one build, 0.86-1.16 of the old passes' time
-//    (median 0.955). Dropped: AVX loads of the velocities with SSE2 stores (a 256-bit load over
+//    (median 0.955); the full hour against main, 3 pairs: 0.91, 1.00 and 0.83 of its time (66-76
+//    s against 74-80). Dropped: AVX loads of the velocities with SSE2 stores (a 256-bit load over
 //    two 128-bit stores misses store forwarding: passes 30 % slower); reusing the last solve's
 //    batches: in 30 s of the heavy field only 5.6 % of 4.69 M rows began a solve the same (same
 //    bodies in the same order) as one of the last six, and 1,584 of 8,892 solves matched whole
 //    (small islands).
+//  - the pair loop again, the same simulation to the bit (valgrind, heavy field 30 s: 9.31 G
+//    instructions against main's 9.53): the near callback is called directly, tests activity
+//    in line and keeps the coin shapes' sphere radii for the pass (the radius was a tenth of
+//    the callback); the algorithm skips the sphere test the callback just made; own-axis
+//    extents come with DescribeSolid; the relative pose, the turned angle, RefreshPoints'
+//    moved points and CoinPointResult's local points use SSE2 lanes in Bullet's order
+//    (PoseLanes.h); coin points go into the manifold through Bullet's steps compiled here
+//    (CoinPointResult.h: 208 instructions a point against 500); the loop fetches all of a
+//    coming pair's algorithm (perf: half of the algorithm's samples waited on its second and
+//    third cache lines). Tried and dropped: each body described once a pass (SolidViews:
+//    the lookups cost what DescribeSolid did, 9.52 G); RefreshPoints refreshing and dropping
+//    in one loop (47 M more instructions); the touching-pair set's stamps apart from its keys
+//    (a found key then costs two cache lines instead of one).
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce
