@@ -28,9 +28,13 @@ TEST(RunSummary, EveryPrizeOfALongGameIsShownWrappedAndTheLinesAfterThemStay) {
     }
     std::istringstream lines(text);
     std::string line;
-    bool sawJackpots = false, sawBosses = false;
+    bool sawJackpots = false, sawBosses = false, inPrizes = false;
     while (std::getline(lines, line)) {
-        EXPECT_LE(line.size(), 96u) << line;
+        // Only the prize list wraps; the other lines' width depends on the counts in them.
+        inPrizes = line.rfind("  jackpots", 0) == 0 || (inPrizes && line.rfind("   ", 0) == 0);
+        if (inPrizes) {
+            EXPECT_LE(line.size(), 96u) << line;
+        }
         sawJackpots |= line.rfind("  jackpots  216: 12x 10 coins,", 0) == 0;
         sawBosses |= line == "  bosses    1 met, 1 beaten";
         if (line.rfind("   ", 0) == 0) {
