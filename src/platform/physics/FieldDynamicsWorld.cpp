@@ -119,4 +119,17 @@ void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
     }
 }
 
+void FieldDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    auto* islands = static_cast<ContactIslandManager*>(m_islandManager);
+    if (m_constraints.size() != 0 || !islands->getSplitIslands() ||
+        getDispatchInfo().m_deterministicOverlappingPairs) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    m_sortedConstraints.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    islands->SolveIslands(*this, *m_dispatcher1, *m_constraintSolver, info, getDebugDrawer());
+    m_constraintSolver->allSolved(info, getDebugDrawer());
+}
+
 }  // namespace engine::physics_detail
