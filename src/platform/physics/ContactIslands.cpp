@@ -41,34 +41,6 @@ int IslandOf(const btPersistentManifold& m) {
     return tag >= 0 ? tag : m.getBody1()->getIslandTag();
 }
 
-// btAlignedObjectArray::quickSortInternal step for step (the same comparisons and swaps, so
-// the same order of the manifolds of one island), comparing the stored island ids.
-template <class T>
-void SortByIsland(T* data, int lo, int hi) {
-    int i = lo;
-    int j = hi;
-    const int x = data[(lo + hi) / 2].island;
-    do {
-        while (data[i].island < x) {
-            ++i;
-        }
-        while (x < data[j].island) {
-            --j;
-        }
-        if (i <= j) {
-            std::swap(data[i], data[j]);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-    if (lo < j) {
-        SortByIsland(data, lo, j);
-    }
-    if (i < hi) {
-        SortByIsland(data, i, hi);
-    }
-}
-
 }  // namespace
 
 // As btSimulationIslandManager::buildIslands.
@@ -148,7 +120,7 @@ void ContactIslandManager::SolveIslands(btCollisionWorld& world, btDispatcher& d
     const int numElem = uf.getNumElements();
     const int numManifolds = static_cast<int>(m_Keyed.size());
     if (numManifolds > 1) {
-        SortByIsland(m_Keyed.data(), 0, numManifolds - 1);
+        m_Sorter.Sort(m_Keyed.data(), numManifolds);
     }
     m_Sorted.resize(m_Keyed.size());
     for (int i = 0; i < numManifolds; ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/IslandSort.h"
 
 namespace engine::physics_detail {
 
@@ -35,6 +36,7 @@ private:
                    int numManifolds);
     void SolveGathered();
 
+    IslandSorter<Keyed> m_Sorter;
     std::vector<Keyed> m_Keyed;                   // manifolds to solve, with their island
     std::vector<btPersistentManifold*> m_Sorted;  // the same, sorted by island
     std::vector<btCollisionObject*> m_IslandBodies;
