@@ -185,11 +185,16 @@ TEST(FieldDynamicsWorld, BoundsAndPredictionMatchBullets) {
 // dynamics world hands islands to the solver: gathered into groups past the batch size, or
 // one call an island.
 TEST(FieldDynamicsWorld, SolvesSeparateIslandsAsBulletDoes) {
+    const btScalar calm = gDeactivationTime;
+    gDeactivationTime = 0.4f;  // the game's: piles sleep while the others still settle
     btBoxShape sweeperShape(btVector3(0.4f, 0.4f, 1.5f));
     const std::pair<int, unsigned> runs[] = {{128, 4u}, {1, 5u}};  // batch size, seed
     for (const auto& [batch, seed] : runs) {
         Scene<PusherDynamicsWorld, BulletBroadphase> bullet(seed, 3);
         Scene<FieldDynamicsWorld, FieldBroadphase> field(seed, 3);
+        // As the game's world: bounds of awake objects only (the pile above updates all).
+        bullet.world.setForceUpdateAllAabbs(false);
+        field.world.setForceUpdateAllAabbs(false);
         btRigidBody* sweepers[2];
         for (int w = 0; w < 2; ++w) {
             auto* world = w == 0 ? static_cast<btDiscreteDynamicsWorld*>(&bullet.world)
@@ -227,4 +232,5 @@ TEST(FieldDynamicsWorld, SolvesSeparateIslandsAsBulletDoes) {
         }
         EXPECT_GT(sleptWhileOthersMoved, 50) << "batch " << batch << " seed " << seed;
     }
+    gDeactivationTime = calm;
 }
