@@ -43,12 +43,22 @@ int IslandOf(const btPersistentManifold& m) {
 
 }  // namespace
 
+void ContactIslandManager::SortIslands(btUnionFind& uf) {
+    const int n = uf.getNumElements();
+    for (int i = 0; i < n; ++i) {
+        uf.getElement(i).m_id = uf.find(i);
+    }
+    if (n > 0) {
+        m_ElementSorter.Sort(&uf.getElement(0), n);
+    }
+}
+
 // As btSimulationIslandManager::buildIslands.
 void ContactIslandManager::BuildIslands(btCollisionWorld& world, btDispatcher& dispatcher) {
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     m_Keyed.clear();
     btUnionFind& uf = getUnionFind();
-    uf.sortIslands();
+    SortIslands(uf);
     const int numElem = uf.getNumElements();
     int endIsland = 1;
     for (int startIsland = 0; startIsland < numElem; startIsland = endIsland) {

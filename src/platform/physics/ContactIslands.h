@@ -24,19 +24,29 @@ public:
     // the same quicksort runs on the island ids taken once.
     void SolveIslands(btCollisionWorld& world, btDispatcher& dispatcher, btConstraintSolver& solver,
                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
+    // btUnionFind::sortIslands: every element's island, and the elements sorted by it.
+    void SortIslands(btUnionFind& uf);
 
 private:
     struct Keyed {
         int island;
         btPersistentManifold* manifold;
     };
+    struct KeyedIsland {
+        int operator()(const Keyed& k) const { return k.island; }
+    };
+    struct ElementIsland {
+        int operator()(const btElement& e) const { return e.m_id; }
+    };
+
     void BuildIslands(btCollisionWorld& world, btDispatcher& dispatcher);
     // The callback's processIsland and processConstraints.
     void AddIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                    int numManifolds);
     void SolveGathered();
 
-    IslandSorter<Keyed> m_Sorter;
+    IslandSorter<Keyed, KeyedIsland> m_Sorter;
+    IslandSorter<btElement, ElementIsland> m_ElementSorter;
     std::vector<Keyed> m_Keyed;                   // manifolds to solve, with their island
     std::vector<btPersistentManifold*> m_Sorted;  // the same, sorted by island
     std::vector<btCollisionObject*> m_IslandBodies;

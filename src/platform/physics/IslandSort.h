@@ -1,17 +1,18 @@
 #pragma once
 // Bullet sorts the manifolds of a step by island with btAlignedObjectArray::quickSort, which
 // does not keep the order of equal elements: the order it leaves the manifolds of one island
-// in is the order the solver meets them. IslandSorter makes the same comparisons and swaps on
-// island ids stored beside each item (Bullet's comparison reads both bodies of both manifolds
-// each time), so it leaves every item where Bullet's sort would. Physics sources only.
+// in is the order the solver meets them (and the union find's sort, the order of an island's
+// bodies). IslandSorter makes the same comparisons and swaps on island ids stored beside each
+// item (Bullet's comparison of manifolds reads both bodies of both each time), so it leaves
+// every item where Bullet's sort would. Physics sources only.
 #include <numeric>
 #include <utility>
 #include <vector>
 
 namespace engine::physics_detail {
 
-// T has an int member `island`.
-template <class T>
+// Key()(item) gives an item's island id.
+template <class T, class Key>
 class IslandSorter {
 public:
     void Sort(T* data, int count) {
@@ -24,11 +25,11 @@ private:
     // Runs up to this long have their order kept (at most 2 MB of orders).
     static constexpr int kKeptRun = 1024;
 
-    // btAlignedObjectArray::quickSortInternal step for step, comparing T::island.
+    // btAlignedObjectArray::quickSortInternal step for step, comparing the keys.
     void Range(T* data, int lo, int hi) {
         // Most of a pile is one island: a run of one id is ordered without comparisons.
         int k = lo + 1;
-        while (k <= hi && data[k].island == data[lo].island) {
+        while (k <= hi && Key()(data[k]) == Key()(data[lo])) {
             ++k;
         }
         if (k > hi) {
@@ -37,12 +38,12 @@ private:
         }
         int i = lo;
         int j = hi;
-        const int x = data[(lo + hi) / 2].island;
+        const int x = Key()(data[(lo + hi) / 2]);
         do {
-            while (data[i].island < x) {
+            while (Key()(data[i]) < x) {
                 ++i;
             }
-            while (x < data[j].island) {
+            while (x < Key()(data[j])) {
                 --j;
             }
             if (i <= j) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/physics/ContactIslands.h"
 #include "platform/physics/IslandSort.h"
 
 using engine::physics_detail::IslandSorter;
@@ -16,6 +17,10 @@ namespace {
 struct Item {
     int island;
     int id;
+};
+
+struct IslandOf {
+    int operator()(const Item& item) const { return item.island; }
 };
 
 struct ByIsland {
@@ -37,7 +42,7 @@ TEST(IslandSort, LeavesEveryItemWhereBulletsQuicksortDoes) {
         {"already in order", 12, 60, true}, {"a few islands", 5, 30, false},
     };
     std::mt19937 rng(7);
-    IslandSorter<Item> sorter;  // one for all, as the world keeps one
+    IslandSorter<Item, IslandOf> sorter;  // one for all, as the world keeps one
     for (const Case& c : cases) {
         for (int n : {2, 3, 4, 5, 7, 8, 16, 31, 100, 257, 466, 1023, 1024, 1025, 3000}) {
             for (int round = 0; round < 4; ++round) {
@@ -59,6 +64,31 @@ TEST(IslandSort, LeavesEveryItemWhereBulletsQuicksortDoes) {
                 for (int k = 0; k < n; ++k) {
                     ASSERT_EQ(bullet[k].id, ours[k].id) << c.name << " n " << n << " at " << k;
                 }
+            }
+        }
+    }
+}
+
+// The union find's elements, sorted by island, give each island its bodies in order.
+TEST(IslandSort, SortsTheUnionFindAsBulletDoes) {
+    engine::physics_detail::ContactIslandManager islands;
+    std::mt19937 rng(3);
+    for (int n : {1, 2, 9, 140, 600}) {
+        for (int joins : {0, n / 3, n, 4 * n}) {
+            btUnionFind bullet;
+            bullet.reset(n);
+            std::uniform_int_distribution<int> any(0, n - 1);
+            for (int k = 0; k < joins; ++k) {
+                // Mostly into one pile, as on the field.
+                const int a = any(rng);
+                bullet.unite(a, k % 3 == 0 ? any(rng) : 0);
+            }
+            btUnionFind ours = bullet;
+            bullet.sortIslands();
+            islands.SortIslands(ours);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(bullet.getElement(k).m_id, ours.getElement(k).m_id) << n << " " << k;
+                ASSERT_EQ(bullet.getElement(k).m_sz, ours.getElement(k).m_sz) << n << " " << k;
             }
         }
     }
