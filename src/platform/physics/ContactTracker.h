@@ -60,7 +60,7 @@ private:
     // Whether the pair is in this tick's set now.
     bool Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
 
-    int m_Tick = 0;      // marks the manifolds whose pair is in m_Current
+    int m_Tick = 0;  // marks the manifolds whose pair is in m_Current
     int m_Touching = 0;
     PairSet m_Previous;  // touching at the end of the previous tick
     PairSet m_Current;
