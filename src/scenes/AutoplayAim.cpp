@@ -93,6 +93,52 @@ AutoplayAim::AutoplayAim(const SceneGameWithPuzzle& scene) : m_scene(scene) {
     sampleRow();
 }
 
+AutoplayAim::AutoplayAim(const SceneGameWithPuzzle& scene, Memory& memory) : m_scene(scene) {
+    std::optional<Memory::Key> key = KeyOf(scene);
+    if (key && memory.m_key == key) {
+        m_row = memory.m_row;
+        return;
+    }
+    sampleRow();
+    memory.m_key = key;
+    memory.m_row = m_row;
+}
+
+std::optional<AutoplayAim::Memory::Key> AutoplayAim::KeyOf(const SceneGameWithPuzzle& scene) {
+    const engine::Camera* cam = scene.MainCamera();
+    const engine::GameObject* touch = scene.m_toucharea.Get();
+    const engine::GameObject* target = scene.m_targetarea.Get();
+    if (!cam || !touch || !target) {
+        return std::nullopt;
+    }
+    // The same boxes RayMeetsBox and TouchAreaPoint take (the default without a collider).
+    auto box = [](const engine::GameObject& obj, glm::vec3& center, glm::vec3& size) {
+        center = glm::vec3(0.0f);
+        size = glm::vec3(1.0f);
+        if (const auto* b = obj.GetComponent<engine::BoxCollider>()) {
+            center = b->Center();
+            size = b->Size();
+        }
+    };
+    Memory::Key key;
+    key.camera = cam->InstanceId();
+    key.touchArea = touch->InstanceId();
+    key.targetArea = target->InstanceId();
+    // A version moves with every change of the transform or of an ancestor.
+    key.cameraPose = cam->GetGameObject()->GetTransform().Version();
+    key.touchPose = touch->GetTransform().Version();
+    key.targetPose = target->GetTransform().Version();
+    key.orthographic = cam->Orthographic();
+    key.fieldOfView = cam->FieldOfView();
+    key.orthographicSize = cam->OrthographicSize();
+    key.nearPlane = cam->NearClipPlane();
+    key.viewport = cam->Viewport();
+    key.screen = engine::Camera::ScreenSize();
+    box(*touch, key.touchCenter, key.touchSize);
+    box(*target, key.targetCenter, key.targetSize);
+    return key;
+}
+
 void AutoplayAim::sampleRow() {
     for (int i = 0; i < kSamples; ++i) {
         const float u = -1.0f + 2.0f * static_cast<float>(i) / (kSamples - 1);
@@ -106,27 +152,35 @@ void AutoplayAim::sampleRow() {
     }
 }
 
-std::optional<glm::vec2> AutoplayAim::ScreenPointFor(float railX) const {
-    // The rail x moves one way along the row and nearly in proportion: find the two samples
-    // around railX, go between them in proportion, then correct once by the shot there.
+int AutoplayAim::segmentFor(float railX) const {
     for (size_t i = 0; i + 1 < m_row.size(); ++i) {
-        const Sample& a = m_row[i];
-        const Sample& b = m_row[i + 1];
-        const float lo = std::min(a.shot.railX, b.shot.railX);
-        const float hi = std::max(a.shot.railX, b.shot.railX);
+        const float lo = std::min(m_row[i].shot.railX, m_row[i + 1].shot.railX);
+        const float hi = std::max(m_row[i].shot.railX, m_row[i + 1].shot.railX);
         if (railX < lo || railX > hi || hi - lo < 1e-6f) {
             continue;
         }
-        float f = (railX - a.shot.railX) / (b.shot.railX - a.shot.railX);
-        glm::vec2 p = a.screen + f * (b.screen - a.screen);
-        if (const auto shot = ShotFrom(p)) {
-            const float slope = (b.shot.railX - a.shot.railX);
-            f = std::clamp(f + (railX - shot->railX) / slope, 0.0f, 1.0f);
-            p = a.screen + f * (b.screen - a.screen);
-        }
-        return p;
+        return static_cast<int>(i);
     }
-    return std::nullopt;
+    return -1;
+}
+
+std::optional<glm::vec2> AutoplayAim::ScreenPointFor(float railX) const {
+    // The rail x moves one way along the row and nearly in proportion: find the two samples
+    // around railX, go between them in proportion, then correct once by the shot there.
+    const int i = segmentFor(railX);
+    if (i < 0) {
+        return std::nullopt;
+    }
+    const Sample& a = m_row[static_cast<size_t>(i)];
+    const Sample& b = m_row[static_cast<size_t>(i) + 1];
+    float f = (railX - a.shot.railX) / (b.shot.railX - a.shot.railX);
+    glm::vec2 p = a.screen + f * (b.screen - a.screen);
+    if (const auto shot = ShotFrom(p)) {
+        const float slope = (b.shot.railX - a.shot.railX);
+        f = std::clamp(f + (railX - shot->railX) / slope, 0.0f, 1.0f);
+        p = a.screen + f * (b.screen - a.screen);
+    }
+    return p;
 }
 
 float AutoplayAim::startXFor(float railX) const {
@@ -144,7 +198,8 @@ std::optional<float> AutoplayAim::LeadX(const Target& target, float delay) const
     // A few rounds of: where will it be when a shot aimed there arrives?
     float x = target.x;
     for (int i = 0; i < 4; ++i) {
-        if (!ScreenPointFor(x)) {
+        // ScreenPointFor(x) has a point exactly when a segment spans x; the point is not needed.
+        if (segmentFor(x) < 0) {
             return std::nullopt;  // out of the finger's reach
         }
         x = PredictX(target, delay + FlightSeconds(startXFor(x), x));

@@ -212,7 +212,15 @@ bool AutoplayBot::answerWindow(engine::BotHands& hands) {
     if (m_now >= m_nextButtonLook) {
         m_nextButtonLook = m_now + 1.0;
         m_buttons.clear();
+        // The names' hashes first: a look at every object of the scene.
+        constexpr uint32_t kCancel = engine::NameHash("msg_c_2");
+        constexpr uint32_t kYes = engine::NameHash("msg_c_1");
+        constexpr uint32_t kOk = engine::NameHash("msg_ok");
         engine::SceneManager::Get().ForEachObject([&](engine::GameObject* obj) {
+            const uint32_t hash = obj->NameHashValue();
+            if (hash != kCancel && hash != kYes && hash != kOk) {
+                return;
+            }
             const std::string& name = obj->Name();
             const int rank = name == "msg_c_2"   ? 0
                              : name == "msg_c_1" ? 1
@@ -533,7 +541,7 @@ std::optional<AutoplayAim::Target> AutoplayBot::pickTarget(const AutoplayAim& ai
 void AutoplayBot::playGood(engine::BotHands& hands, SceneGameWithPuzzle& scene) {
     const GameManager* gm = GameManager::Manager;
     bool boss = false;
-    const AutoplayAim aim(scene);
+    const AutoplayAim aim(scene, m_aimMemory);
     m_target = pickTarget(aim, boss);
     const bool hearts = gm && (gm->m_bUnlimited || gm->m_shotcoin_cannum > 0);
     if (!m_target || !hearts) {
@@ -559,11 +567,11 @@ void AutoplayBot::playCasual(engine::BotHands& hands, SceneGameWithPuzzle& scene
         // A new burst, roughly towards whichever monster caught the eye.
         m_burstLeft = static_cast<int>(Uniform(3.0, 11.0));
         bool boss = false;
-        const auto t = pickTarget(AutoplayAim(scene), boss);
+        const auto t = pickTarget(AutoplayAim(scene, m_aimMemory), boss);
         m_burstX = t ? t->x : static_cast<float>(Uniform(-3.0, 3.0));
     }
     const float x = m_burstX + static_cast<float>(Uniform(-0.8, 0.8));
-    auto at = AutoplayAim(scene).ScreenPointFor(x);
+    auto at = AutoplayAim(scene, m_aimMemory).ScreenPointFor(x);
     if (!at) {
         at = TouchAreaPoint(scene, static_cast<float>(Uniform(-1.0, 1.0)));
     }

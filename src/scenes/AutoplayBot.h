@@ -96,6 +96,7 @@ private:
 
     // Good play: the target it follows (a rail slot, or the boss) and what it saw of it.
     std::optional<AutoplayAim::Target> m_target;
+    AutoplayAim::Memory m_aimMemory;  // the aim's row while camera and areas stand still
     int m_targetSlot = -1;
     engine::Handle<engine::GameObject> m_boss;
     double m_nextBossLook = 0.0;

@@ -3,10 +3,16 @@
 // most of its shots land.
 #include "scenes/AutoplayAim.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "definitions/PlayStats.h"
 #include "field/BossMonster.h"
 #include "field/Monster.h"
 #include "platform/input/BotInputBackend.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "scenes/CoinLedger.h"
 #include "scenes/GameSceneFixture.h"
 
@@ -88,6 +94,68 @@ TEST_F(AutoplayAimTest, ALeadShotHitsAWalkingMonster) {
         EXPECT_GT(mon->m_nowlife, before) << "trial " << trial << ": the shot missed";
     }
     EXPECT_EQ(shots, 3);
+}
+
+TEST_F(AutoplayAimTest, ARememberedAimIsAFreshOneAndSeesTheSceneChange) {
+    SceneGameWithPuzzle& scene = *Scene();
+    Camera* cam = scene.MainCamera();
+    GameObject* touch = scene.m_toucharea.Get();
+    GameObject* target = scene.m_targetarea.Get();
+    ASSERT_TRUE(cam && touch && target);
+    // The aims' points across the rail (nullopt where out of reach), to the bit.
+    auto points = [](const AutoplayAim& aim) {
+        std::vector<std::optional<glm::vec2>> out;
+        for (float x = -4.0f; x <= 4.0f; x += 0.5f) {
+            out.push_back(aim.ScreenPointFor(x));
+        }
+        return out;
+    };
+    AutoplayAim::Memory memory;
+    const auto before = points(AutoplayAim(scene, memory));
+    ASSERT_GT(std::count_if(before.begin(), before.end(), [](const auto& p) { return p; }), 4);
+    EXPECT_EQ(points(AutoplayAim(scene, memory)), before);
+    Frames(3);
+    EXPECT_EQ(points(AutoplayAim(scene, memory)), before) << "nothing moved";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"camera moved",
+         [&] {
+             cam->GetGameObject()->GetTransform().Translate({0.3f, 0, 0});
+         }},
+        {"camera's parent turned",
+         [&] {
+             GameObject* parent = GameObject::Create("rig");
+             cam->GetGameObject()->SetParent(parent);
+             parent->GetTransform().Rotate({0, 4, 0});
+         }},
+        {"lens widened", [&] { cam->SetFieldOfView(cam->FieldOfView() + 5.0f); }},
+        {"touch area moved",
+         [&] {
+             touch->GetTransform().Translate({0, 0, 0.4f}, Space::World);
+         }},
+        {"target area turned",
+         [&] {
+             target->GetTransform().Rotate({0, 6, 0});
+         }},
+        {"touch box grew",
+         [&] {
+             auto* box = touch->GetComponent<BoxCollider>();
+             ASSERT_NE(box, nullptr);
+             box->SetSize(box->Size() * glm::vec3(0.7f, 1.0f, 1.0f));
+         }},
+    };
+    auto last = before;
+    for (const Change& c : changes) {
+        c.apply();
+        const auto fresh = points(AutoplayAim(scene));
+        EXPECT_NE(fresh, last) << c.what << " moves the aim";
+        EXPECT_EQ(points(AutoplayAim(scene, memory)), fresh) << c.what;
+        EXPECT_EQ(points(AutoplayAim(scene, memory)), fresh) << c.what << ", again";
+        last = fresh;
+    }
 }
 
 TEST_F(AutoplayAimTest, TheGoodPlayerLandsMostShotsOnAWalkingBoss) {

@@ -54,13 +54,14 @@ void Animation::Fields(FieldVisitor& v) {
     v.Field("animatePhysics", m_AnimatePhysics);
 }
 
-ComponentList<Animation>& Animation::All() {
-    static ComponentList<Animation> all;
-    return all;
+ComponentList<Animation>& Animation::Players(bool animatePhysics) {
+    static ComponentList<Animation> physics;
+    static ComponentList<Animation> frame;
+    return animatePhysics ? physics : frame;
 }
 
 void Animation::Awake() {
-    All().Add(this);
+    Players(m_AnimatePhysics).Add(this);
     LoadClips();
 }
 
@@ -168,10 +169,6 @@ void Animation::Stop(std::string_view clipName) {
     if (IsPlaying(clipName)) {
         Stop();
     }
-}
-
-bool Animation::IsPlaying() const {
-    return m_Playing >= 0;
 }
 
 bool Animation::IsPlaying(std::string_view clipName) const {

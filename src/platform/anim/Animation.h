@@ -47,7 +47,7 @@ public:
     bool Play(std::string_view clipName);
     void Stop();
     void Stop(std::string_view clipName);
-    bool IsPlaying() const;
+    bool IsPlaying() const { return m_Playing >= 0; }
     bool IsPlaying(std::string_view clipName) const;
     // Name of the playing clip, empty when none plays.
     std::string_view PlayingClip() const;
@@ -67,8 +67,9 @@ public:
     void SetEndEvent(std::string_view clipName, std::string_view function, int intParameter = 0);
 
     bool AnimatePhysics() const { return m_AnimatePhysics; }
-    // Every player that has woken, for the animation system.
-    static ComponentList<Animation>& All();
+    // Every player that has woken, for the animation system: those that move with physics
+    // (animatePhysics, fixed at load) and the others apart, so each step walks only its own.
+    static ComponentList<Animation>& Players(bool animatePhysics);
     // Engine side: advance the playing clip by dt seconds.
     void Advance(float dt);
 

@@ -15,8 +15,11 @@ public:
 
 private:
     static void Step(float dt, bool physics) {
-        Animation::All().ForEach([&](Animation* a) {
-            if (a->AnimatePhysics() == physics && a->GetGameObject()->ActiveInHierarchy()) {
+        Animation::Players(physics).ForEach([&](Animation* a) {
+            // Advance does nothing for a player with no clip playing: asked first, as it is
+            // the cheapest test.
+            if (a->IsPlaying() && a->AnimatePhysics() == physics &&
+                a->GetGameObject()->ActiveInHierarchy()) {
                 a->Advance(dt);
             }
         });

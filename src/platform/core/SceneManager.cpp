@@ -6,6 +6,13 @@
 #include "platform/core/Behaviour.h"
 
 namespace engine {
+namespace {
+
+// How far ahead the update pass asks for a behaviour's memory.
+constexpr size_t kUpdateLookAhead = 8;
+
+}  // namespace
+
 SceneManager& SceneManager::Get() {
     static SceneManager* manager = new SceneManager();  // lives as long as the process
     return *manager;
@@ -22,6 +29,7 @@ void SceneManager::Register(Behaviour* b) {
     if (!b->m_Registered) {
         b->m_Registered = true;
         m_Behaviours.push_back(b);
+        m_Unstarted.push_back(b);
     }
 }
 
@@ -35,18 +43,39 @@ void SceneManager::Unregister(Behaviour* b) {
         *it = nullptr;
         m_HasHoles = true;
     }
+    auto pending = std::find(m_Unstarted.begin(), m_Unstarted.end(), b);
+    if (pending != m_Unstarted.end()) {
+        *pending = nullptr;
+    }
 }
 
 void SceneManager::RunStartAndUpdate() {
     const size_t count = m_Behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_Behaviours[i];
+    // Start in the behaviours' order: m_Unstarted holds the registered ones that have not
+    // started, in the order they came (as m_Behaviours), so the started ones are not visited.
+    const size_t unstarted = m_Unstarted.size();
+    for (size_t i = 0; i < unstarted; ++i) {
+        Behaviour* b = m_Unstarted[i];
         if (b && !b->m_Started && !b->IsDestroyed() && b->IsActiveAndEnabled()) {
             b->m_Started = true;
             b->Start();
         }
     }
+    // Those registered during the pass stay for the next frame.
+    m_Unstarted.erase(std::remove_if(m_Unstarted.begin(), m_Unstarted.end(),
+                                     [](const Behaviour* b) { return !b || b->m_Started; }),
+                      m_Unstarted.end());
     for (size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__) || defined(__clang__)
+        // The behaviours lie all over the heap and most do little: asking for one a few
+        // places ahead hides the wait for its memory (a hint: nothing is read through it).
+        if (i + kUpdateLookAhead < count) {
+            if (const Behaviour* ahead = m_Behaviours[i + kUpdateLookAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_Started);
+            }
+        }
+#endif
         Behaviour* b = m_Behaviours[i];
         if (b && b->m_Started && !b->IsDestroyed() && b->IsActiveAndEnabled()) {
             b->Update();
@@ -191,14 +220,6 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) {
         if (owned) {
             // Both scenes are live, so the move keeps the object active: no callbacks.
             m_Persistent->AttachRoot(std::move(owned));
-        }
-    }
-}
-
-void SceneManager::ForEachObject(const std::function<void(GameObject*)>& f) const {
-    for (const Scene* s : {m_Persistent.get(), m_Active.get()}) {
-        for (size_t i = 0; i < s->RootCount(); ++i) {
-            s->Root(i)->ForEachInHierarchy(f);
         }
     }
 }

@@ -3,6 +3,7 @@
 // loads. Owns the frame's behaviour list, deferred destruction and deferred scene loads.
 // Main thread only.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,8 +51,16 @@ public:
         });
         return found;
     }
-    // Every object of both scenes, depth-first, persistent scene first.
-    void ForEachObject(const std::function<void(GameObject*)>& f) const;
+    // Every object of both scenes, depth-first, persistent scene first. A template, so the
+    // walk over every object calls f directly rather than through a std::function.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const Scene* s : {m_Persistent.get(), m_Active.get()}) {
+            for (size_t i = 0; i < s->RootCount(); ++i) {
+                s->Root(i)->ForEachInHierarchy(f);
+            }
+        }
+    }
 
     // Frame step 3: Start for every behaviour that is active and enabled and has not started,
     // then Update for every started one. Behaviours created during the pass wait a frame.
@@ -85,6 +94,7 @@ private:
     SceneBuilder m_Builder;
     std::string m_PendingLoad;
     std::vector<Behaviour*> m_Behaviours;  // nulls are compacted at the end of the frame
+    std::vector<Behaviour*> m_Unstarted;   // registered, Start not run yet; in m_Behaviours' order
     bool m_HasHoles = false;
     std::vector<Handle<GameObject>> m_DestroyQueue;
     std::vector<Handle<Component>> m_ComponentDestroyQueue;

@@ -362,31 +362,26 @@ Solid DescribeSolid(const btCollisionShape& s, const btTransform& t) {
         }
         out.half = WithMargin(box);
     }
-    return out;
-}
-
-btScalar SolidExtent(const Solid& s, const btVector3& u) {
-    if (s.cylinder) {
-        const btScalar c = btFabs(s.axis[0].dot(u));
-        return s.half[0] * c + s.half[1] * btSqrt(btMax(btScalar(0), btScalar(1) - c * c));
+    for (int k = 0; k < (out.cylinder ? 1 : 3); ++k) {
+        out.own[k] = SolidExtent(out, out.axis[k]);
     }
-    return s.half[0] * btFabs(s.axis[0].dot(u)) + s.half[1] * btFabs(s.axis[1].dot(u)) +
-           s.half[2] * btFabs(s.axis[2].dot(u));
+    return out;
 }
 
 bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes) {
     const btVector3 d = b.centre - a.centre;
-    auto apart = [&](PairAxes::Axis& axis, const btVector3& u) {
-        axis = {u, btFabs(d.dot(u)), SolidExtent(a, u), SolidExtent(b, u), true};
+    auto apart = [&](PairAxes::Axis& axis, const btVector3& u, btScalar extentA, btScalar extentB) {
+        axis = {u, btFabs(d.dot(u)), extentA, extentB, true};
         return axis.along > axis.extentA + axis.extentB + gap;
     };
+    // Each solid's own axes, its own extent along them kept by DescribeSolid.
     for (int k = 0; k < (a.cylinder ? 1 : 3); ++k) {
-        if (apart(axes.ownA[k], a.axis[k])) {
+        if (apart(axes.ownA[k], a.axis[k], a.own[k], SolidExtent(b, a.axis[k]))) {
             return true;
         }
     }
     for (int k = 0; k < (b.cylinder ? 1 : 3); ++k) {
-        if (apart(axes.ownB[k], b.axis[k])) {
+        if (apart(axes.ownB[k], b.axis[k], SolidExtent(a, b.axis[k]), b.own[k])) {
             return true;
         }
     }
@@ -398,7 +393,8 @@ bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes) {
         const btScalar length2 = across.length2();
         if (length2 > btScalar(1e-12)) {
             PairAxes::Axis& axis = c == &a ? axes.acrossA : axes.acrossB;
-            if (apart(axis, across / btSqrt(length2))) {
+            const btVector3 u = across / btSqrt(length2);
+            if (apart(axis, u, SolidExtent(a, u), SolidExtent(b, u))) {
                 return true;
             }
             axis.valid = length2 > btScalar(1e-8);  // shorter ones point nowhere in particular
@@ -408,7 +404,7 @@ bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes) {
 }
 
 bool AddCoinContacts(const Solid& a0, const Solid& b0, const PairAxes& axes, btScalar reach,
-                     btManifoldResult& out) {
+                     btDiscreteCollisionDetectorInterface::Result& out) {
     // Work with a as the coin; b may be a coin or a box.
     const bool swapped = !a0.cylinder;
     const Solid& a = swapped ? b0 : a0;

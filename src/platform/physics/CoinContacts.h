@@ -14,8 +14,6 @@
 
 #include "platform/physics/BulletMath.h"
 
-class btManifoldResult;
-
 namespace engine::physics_detail {
 
 // A box or a cylinder (a coin) in world space.
@@ -26,11 +24,26 @@ struct Solid {
     btVector3 axis[3];
     btVector3 half;     // box: half extents; cylinder: (half height, radius, -)
     bool round = true;  // cylinder: both radii the same (not squashed by a scale)
+    // SolidExtent along each of its own axes (a cylinder's first only), as AxesApart measures.
+    btScalar own[3] = {0, 0, 0};
 };
 
 Solid DescribeSolid(const btCollisionShape& s, const btTransform& t);
+
 // Half the width of the solid's shadow on the unit direction u.
-btScalar SolidExtent(const Solid& s, const btVector3& u);
+inline btScalar SolidExtent(const Solid& s, const btVector3& u) {
+    if (s.cylinder) {
+        const btScalar c = btFabs(s.axis[0].dot(u));
+        return s.half[0] * c + s.half[1] * btSqrt(btMax(btScalar(0), btScalar(1) - c * c));
+    }
+    return s.half[0] * btFabs(s.axis[0].dot(u)) + s.half[1] * btFabs(s.axis[1].dot(u)) +
+           s.half[2] * btFabs(s.axis[2].dot(u));
+}
+
+// A coin's bounding sphere radius.
+inline btScalar SolidSphereRadius(const Solid& s) {
+    return btSqrt(s.half[0] * s.half[0] + s.half[1] * s.half[1]);
+}
 
 // The axes two solids are told apart along, measured once for the apart test and the contact
 // points: each solid's own (a coin's first only) and, for a coin, across its axis toward the
@@ -53,7 +66,7 @@ bool AxesApart(const Solid& a, const Solid& b, btScalar gap, PairAxes& axes);
 // Bullet's terms (normal on b toward a, point on b), from the axes AxesApart measured. False:
 // a pose it does not know; nothing was added.
 bool AddCoinContacts(const Solid& a, const Solid& b, const PairAxes& axes, btScalar reach,
-                     btManifoldResult& out);
+                     btDiscreteCollisionDetectorInterface::Result& out);
 
 // A coin whose rim meets a coin or a box across an edge (rim on rim, a rim past the edge of a
 // face or a side: the poses AddCoinContacts leaves out), as Bullet's GJK sees it: the closest

@@ -1,16 +1,17 @@
 #include "platform/physics/CoinPairAlgorithm.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <new>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "platform/physics/CoinContacts.h"
+#include "platform/physics/CoinPointResult.h"
+#include "platform/physics/PoseLanes.h"
 
 namespace engine::physics_detail {
 
@@ -47,6 +48,22 @@ void RefreshPoints(btPersistentManifold& m) {
     const btTransform& ta = m.getBody0()->getWorldTransform();
     const btTransform& tb = m.getBody1()->getWorldTransform();
     const int count = m.getNumContacts();
+#if defined(__SSE2__)
+    const PoseColumns pa(ta), pb(tb);
+    for (int i = count - 1; i >= 0; --i) {
+        btManifoldPoint& p = m.getContactPoint(i);
+        const __m128 a = pa.Apply(p.m_localPointA);
+        const __m128 b = pb.Apply(p.m_localPointB);
+        _mm_storeu_ps(&p.m_positionWorldOnA[0], a);
+        _mm_storeu_ps(&p.m_positionWorldOnB[0], b);
+        // (a - b) . n, summed x, y, z in that order.
+        const __m128 d = _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(&p.m_normalWorldOnB[0]));
+        const __m128 xy = _mm_add_ss(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
+        p.m_distance1 =
+            _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2))));
+        p.m_lifeTime++;
+    }
+#else
     for (int i = count - 1; i >= 0; --i) {
         btManifoldPoint& p = m.getContactPoint(i);
         p.m_positionWorldOnA = ta(p.m_localPointA);
@@ -54,6 +71,7 @@ void RefreshPoints(btPersistentManifold& m) {
         p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
         p.m_lifeTime++;
     }
+#endif
     const btScalar threshold = m.getContactBreakingThreshold();
     for (int i = count - 1; i >= 0; --i) {
         const btManifoldPoint& p = m.getContactPoint(i);
@@ -87,6 +105,40 @@ bool PointsHoldClose(const btPersistentManifold& m) {
     return m.getNumContacts() > 0;
 }
 
+// btCollisionDispatcher::needsCollision, which PairDispatcher keeps, without the library call.
+[[gnu::always_inline]] inline bool NeedsCollision(const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+    if (!o0->isActive() && !o1->isActive()) {
+        return false;
+    }
+    return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
+}
+
+[[gnu::always_inline]] inline bool NeedsCollision(btCollisionDispatcher& dispatcher,
+                                                  const CoinPairAlgorithm::PassCache* pass,
+                                                  const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+    return pass ? NeedsCollision(o0, o1) : dispatcher.needsCollision(o0, o1);
+}
+
+[[gnu::always_inline]] inline btScalar CoinSphereRadius(const btCylinderShape& cyl,
+                                                        CoinPairAlgorithm::PassCache* pass) {
+    if (!pass) {
+        return CoinSphereRadius(cyl);
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (pass->shape[k] == &cyl) {
+            return pass->radius[k];
+        }
+    }
+    // The newest shape first: a second kind of coin takes the older slot.
+    pass->shape[1] = pass->shape[0];
+    pass->radius[1] = pass->radius[0];
+    pass->shape[0] = &cyl;
+    pass->radius[0] = CoinSphereRadius(cyl);
+    return pass->radius[0];
+}
+
 }  // namespace
 
 CoinPairAlgorithm::CoinPairAlgorithm(btPersistentManifold* manifold,
@@ -116,21 +168,22 @@ void CoinPairAlgorithm::Apart() {
     m_Tested = false;
 }
 
-void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                     const btDispatcherInfo& info) {
+void CoinPairAlgorithm::Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info, PassCache* pass) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const btCollisionShape* s0 = o0->getCollisionShape();
     const btCollisionShape* s1 = o1->getCollisionShape();
-    if (s0->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
-        s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE &&
+    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
+    const bool coins = t0 == CYLINDER_SHAPE_PROXYTYPE && t1 == CYLINDER_SHAPE_PROXYTYPE;
+    if (coins &&
         SpheresApart(o0->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s0)),
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s0), pass),
                      o1->getWorldTransform().getOrigin(),
-                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s1)), kApartGap)) {
+                     CoinSphereRadius(static_cast<const btCylinderShape&>(*s1), pass), kApartGap)) {
         // What the algorithm would have done, had Bullet called it: a pair Bullet leaves
         // alone (both asleep) keeps its state.
-        if (pair.m_algorithm && dispatcher.needsCollision(o0, o1)) {
+        if (pair.m_algorithm && NeedsCollision(dispatcher, pass, o0, o1)) {
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)->Apart();
         }
         return;
@@ -138,16 +191,17 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     // A coin pair Bullet has wrapped before: what its default near callback does, without the
     // library call and the virtual dispatch (the algorithm is this one: the world registers it
     // for exactly these shapes, and a body whose shape changes leaves the world first).
-    const int t0 = s0->getShapeType(), t1 = s1->getShapeType();
     if (pair.m_algorithm && IsCoinPairShape(t0) && IsCoinPairShape(t1) &&
         (t0 == CYLINDER_SHAPE_PROXYTYPE || t1 == CYLINDER_SHAPE_PROXYTYPE) &&
         info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-        if (dispatcher.needsCollision(o0, o1)) {
+        if (NeedsCollision(dispatcher, pass, o0, o1)) {
             btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
             btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
             btManifoldResult out(&w0, &w1);
+            // Two coins' spheres were just found not apart: the algorithm's own sphere test
+            // would say the same.
             static_cast<CoinPairAlgorithm*>(pair.m_algorithm)
-                ->CoinPairAlgorithm::processCollision(&w0, &w1, info, &out);
+                ->Collide(&w0, &w1, info, &out, true, coins);
         }
         return;
     }
@@ -157,20 +211,21 @@ void CoinPairAlgorithm::NearCallback(btBroadphasePair& pair, btCollisionDispatch
 void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                          const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo& info, btManifoldResult* out) {
+    Collide(a, b, info, out, false, false);
+}
+
+void CoinPairAlgorithm::Collide(const btCollisionObjectWrapper* a,
+                                const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
+                                btManifoldResult* out, bool direct, bool spheresTested) {
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    const btTransform relative = ta.inverseTimes(tb);
+    const btTransform relative = RelativePose(ta, tb);
     btScalar moved = 0, cosine = 1, turned = 0;
     if (m_Tested) {
         moved = (relative.getOrigin() - m_TestedRelative.getOrigin()).length();
         // Angle turned since the last test, from the trace of the rotation between the two
         // (1 + 2 cos); an upper bound good to a few percent, without acos.
-        const btMatrix3x3& r0 = m_TestedRelative.getBasis();
-        const btMatrix3x3& r1 = relative.getBasis();
-        btScalar trace = 0;
-        for (int k = 0; k < 3; ++k) {
-            trace += r0.getColumn(k).dot(r1.getColumn(k));
-        }
+        const btScalar trace = TraceOfProduct(m_TestedRelative.getBasis(), relative.getBasis());
         cosine = btMin(btScalar(1), (trace - btScalar(1)) * btScalar(0.5));
         turned = btScalar(1.1) * btSqrt(btScalar(2) * (btScalar(1) - cosine));
     }
@@ -193,8 +248,8 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const Solid sa = DescribeSolid(*a->getCollisionShape(), ta);
     const Solid sb = DescribeSolid(*b->getCollisionShape(), tb);
     PairAxes axes;
-    if ((sa.cylinder && sb.cylinder &&
-         SpheresApart(sa.centre, SphereRadius(sa.half), sb.centre, SphereRadius(sb.half),
+    if ((sa.cylinder && sb.cylinder && !spheresTested &&
+         SpheresApart(sa.centre, SolidSphereRadius(sa), sb.centre, SolidSphereRadius(sb),
                       kApartGap)) ||
         AxesApart(sa, sb, kApartGap, axes)) {
         Apart();
@@ -229,8 +284,11 @@ void CoinPairAlgorithm::processCollision(const btCollisionObjectWrapper* a,
     const auto* ca = static_cast<const btConvexInternalShape*>(a->getCollisionShape());
     const auto* cb = static_cast<const btConvexInternalShape*>(b->getCollisionShape());
     const btScalar marginA = ca->getMarginNV(), marginB = cb->getMarginNV();
-    if (AddCoinContacts(sa, sb, axes, reach, *out) ||
-        AddRimContact(sa, marginA, sb, marginB, reach, *out, m_Axis)) {
+    CoinPointResult fast(*out);
+    btDiscreteCollisionDetectorInterface::Result& points =
+        direct ? static_cast<btDiscreteCollisionDetectorInterface::Result&>(fast) : *out;
+    if (AddCoinContacts(sa, sb, axes, reach, points) ||
+        AddRimContact(sa, marginA, sb, marginB, reach, points, m_Axis)) {
         RefreshPoints(*m_Manifold);
         m_TestedRelative = relative;
         m_Tested = true;

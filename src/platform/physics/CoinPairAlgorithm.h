@@ -54,13 +54,32 @@ public:
         btConvexPenetrationDepthSolver* m_Penetration;
     };
 
+    // What the pair loop (PairDispatcher) carries from pair to pair within one pass, when
+    // its dispatcher keeps Bullet's needsCollision: the bounding sphere radii of the last
+    // coin shapes seen (shapes do not change while the pairs are dispatched).
+    struct PassCache {
+        const btCollisionShape* shape[2] = {nullptr, nullptr};
+        btScalar radius[2] = {0, 0};
+    };
+
     // The dispatcher's near callback: two coins apart by their bounding spheres are settled
     // before Bullet wraps them and calls the algorithm (most pairs of a pile, every substep).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info);
+                             const btDispatcherInfo& info) {
+        Near(pair, dispatcher, info, nullptr);
+    }
+    // The same with the pass's cache (nullptr: none).
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info, PassCache* pass);
 
 private:
     void Apart();
+    // processCollision; `direct` when the near callback made the wrappers and `out` (the
+    // bodies at their own poses, no part ids), `spheresTested` when it found two coins'
+    // bounding spheres not apart already.
+    void Collide(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                 const btDispatcherInfo& info, btManifoldResult* out, bool direct,
+                 bool spheresTested);
 
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;

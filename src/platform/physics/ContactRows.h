@@ -23,6 +23,20 @@ struct ContactRowBody {
 
 using ContactRowBodies = btAlignedObjectArray<ContactRowBody>;
 
+// The solve's settings as the contact rows use them, read once a solve.
+struct ContactRowSettings {
+    btScalar relaxation = 0;
+    btScalar invTimeStep = 0;
+    btScalar cfm = 0;  // the global softness over the step
+    btScalar erp = 0;
+    btScalar linearSlop = 0;
+    btScalar restitutionThreshold = 0;
+    btScalar warmstartingFactor = 0;
+    btScalar splitThreshold = 0;
+    bool warmStart = false;
+    bool splitImpulse = false;
+};
+
 // A contact row the split-impulse passes solve (one with a penetration target), and whether
 // rows without one follow it before the next such row: Bullet counts those with a zero
 // residual, which clears a residual that is not a number.

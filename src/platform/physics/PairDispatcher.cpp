@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "platform/physics/CoinPairAlgorithm.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -17,6 +19,18 @@ void FetchObject(const btBroadphaseProxy* proxy) {
     const char* object = static_cast<const char*>(proxy->m_clientObject);
     for (int offset = 0; offset < kObjectBytes; offset += 64) {
         __builtin_prefetch(object + offset);
+    }
+}
+
+// All of a pair's algorithm: the coin algorithm's test state lies past its first cache line
+// (the pool places it anywhere within a line), and the near callback waited on those loads.
+void FetchAlgorithm(const btCollisionAlgorithm* algorithm) {
+    const char* bytes = reinterpret_cast<const char*>(algorithm);
+    if (bytes) {
+        for (size_t offset = 0; offset < sizeof(CoinPairAlgorithm); offset += 64) {
+            __builtin_prefetch(bytes + offset);
+        }
+        __builtin_prefetch(bytes + sizeof(CoinPairAlgorithm) - 1);
     }
 }
 
@@ -35,6 +49,10 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
     btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
     const int count = pairs.size();
     const btNearCallback nearCallback = getNearCallback();
+    // The coins' near callback, called directly with this pass's cache (this dispatcher keeps
+    // Bullet's needsCollision).
+    const bool coins = nearCallback == &CoinPairAlgorithm::NearCallback;
+    CoinPairAlgorithm::PassCache pass;
     for (int i = 0; i < count; ++i) {
         if (i + kProxiesAhead < count) {
             const btBroadphasePair& ahead = pairs[i + kProxiesAhead];
@@ -45,9 +63,13 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache
             const btBroadphasePair& ahead = pairs[i + kObjectsAhead];
             FetchObject(ahead.m_pProxy0);
             FetchObject(ahead.m_pProxy1);
-            __builtin_prefetch(ahead.m_algorithm);
+            FetchAlgorithm(ahead.m_algorithm);
         }
-        nearCallback(pairs[i], *this, info);
+        if (coins) {
+            CoinPairAlgorithm::Near(pairs[i], *this, info, &pass);
+        } else {
+            nearCallback(pairs[i], *this, info);
+        }
     }
 }
 

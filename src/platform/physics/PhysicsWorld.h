@@ -195,6 +195,51 @@ struct WorldImpl;
 //    interleaved pairs; single pairs 0.69-1.48 of each other), the hour in 4 pairs 92.6, 105.8,
 //    132.5 and 222 s against 101.3, 137.2, 111.4 and 103: within the noise. The pusher bench's
 //    counters are unchanged on every seed.
+//  - the batched passes (RowBatches.cpp), the same result to the bit (the hour prints main's
+//    summary, the gate's counters are main's): where the machine has AVX (asked when the game
+//    runs; the SSE2 and plain paths stay), a body's linear and angular velocity change load,
+//    multiply and store as one 256-bit vector, with the SSE2 pass's products and sums in its
+//    order; a row joins a batch two or more after its bodies' last one (kGap), so that a batch
+//    need not wait on the one just before (a pile's rows come a manifold at a time, each point
+//    on the same two bodies); the grouping is cheaper in small ways. Heavy field 30 s
+//    (valgrind): 8.64 G instructions against 9.53 (the passes 1.17 against 1.98, the grouping
+//    and finish 0.78 against 0.84). bench_row_passes (1010 rows, 8 passes, one loaded core):
+//    grouping and passes 62.8 us against 71.3 with SSE2 and the old grouping (AVX alone 67.4,
+//    the gap alone 69.2). The machine was loaded past its cores (load 30 on 15), so the game's
+//    clock only hints: heavy field, 6 pairs in one build, 0.86-1.16 of the old passes' time
+//    (median 0.955); the full hour against main, 3 pairs: 0.91, 1.00 and 0.83 of its time (66-76
+//    s against 74-80). Dropped: AVX loads of the velocities with SSE2 stores (a 256-bit load over
+//    two 128-bit stores misses store forwarding: passes 30 % slower); reusing the last solve's
+//    batches: in 30 s of the heavy field only 5.6 % of 4.69 M rows began a solve the same (same
+//    bodies in the same order) as one of the last six, and 1,584 of 8,892 solves matched whole
+//    (small islands).
+//  - the pair loop again, the same simulation to the bit (valgrind, heavy field 30 s: 9.31 G
+//    instructions against main's 9.53): the near callback is called directly, tests activity
+//    in line and keeps the coin shapes' sphere radii for the pass (the radius was a tenth of
+//    the callback); the algorithm skips the sphere test the callback just made; own-axis
+//    extents come with DescribeSolid; the relative pose, the turned angle, RefreshPoints'
+//    moved points and CoinPointResult's local points use SSE2 lanes in Bullet's order
+//    (PoseLanes.h); coin points go into the manifold through Bullet's steps compiled here
+//    (CoinPointResult.h: 208 instructions a point against 500); the loop fetches all of a
+//    coming pair's algorithm (perf: half of the algorithm's samples waited on its second and
+//    third cache lines). Tried and dropped: each body described once a pass (SolidViews:
+//    the lookups cost what DescribeSolid did, 9.52 G); RefreshPoints refreshing and dropping
+//    in one loop (47 M more instructions); the touching-pair set's stamps apart from its keys
+//    (a found key then costs two cache lines instead of one).
+//  - the solve's setup (ContactRows.cpp), the same rows and solver bodies to the bit
+//    (ContactRowsTest compares every field with Bullet's; the hour prints main's summary, the
+//    gate's counters are main's): the rows' sums of products four at a time, the rows written in
+//    place, the solve's settings read once, our own solver bodies (Bullet's values without its
+//    zero-filled copies), and the point loop in the three-operand encoding where the processor
+//    has it (chosen at run time). Heavy field, 30 s (valgrind): 9.29 G instructions against
+//    9.53 G; the contact setup 1.11 G against 1.31 G (473 instructions a point against 557),
+//    the solver bodies 0.04 G against 0.07 G; simulated caches and branches the same. The clock
+//    shows little: the full hour in interleaved pairs on a loaded machine 0.95, 0.96 and 1.04 of
+//    main's time (main 71-74 s). The point loop waits on its chain (the friction direction's
+//    square root and division, then its row) more than on its instruction count: a first version
+//    with one division for both rows' diagonals (the normal row waiting for that chain) and the
+//    rows' vectors stored with whatever their fourth float held came out 0.98-1.08 of main's
+//    time in the hour (5 pairs): dropped for the rows' own divisions and zeroed fourth floats.
 //  - islands (ContactIslands.cpp, IslandSort.h), the same simulation to the bit: Bullet's island
 //    passes are ours for a world without joints, and its two unstable quicksorts (manifolds by
 //    island, the union find's elements) run step for step on ids stored beside each item, a run

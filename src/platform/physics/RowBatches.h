@@ -27,17 +27,25 @@ public:
     // Gives the impulses back to Bullet's rows (its finish reads them) and lets go of them.
     void Finish();
 
+    // Whether passes take two vectors of a row with each instruction (x86 with AVX, found when
+    // the game runs; the same arithmetic, so the same result to the bit). For tests: UseAvx
+    // picks the four-float path, or the AVX one where the machine has it.
+    static bool AvxAvailable();
+    bool UsesAvx() const { return m_Avx; }
+    void UseAvx(bool on) { m_Avx = on && AvxAvailable(); }
+
     // For tests: the rows of the contact and the friction batches in the order they are
     // solved, four a batch, as indices into their pool (-1: an empty lane).
     std::vector<int> ContactOrder() const { return m_Contacts.Order(); }
     std::vector<int> FrictionOrder() const { return m_Frictions.Order(); }
 
 private:
-    // Four rows side by side. Body-facing terms are a vector per row (fourth float zero), the
-    // rest a float per row.
-    struct alignas(16) Batch {
-        float normal1[4][4], cross1[4][4], normal2[4][4], cross2[4][4];  // velocity along the row
-        float linear1[4][4], angular1[4][4], linear2[4][4], angular2[4][4];  // impulse response
+    // Four rows side by side. Body-facing terms are two vectors per row and body (fourth floats
+    // zero), in the order of the body's velocity change (linear, then angular), the rest a float
+    // per row.
+    struct alignas(32) Batch {
+        float side1[4][8], side2[4][8];          // velocity along the row: normal, then its cross
+        float response1[4][8], response2[4][8];  // impulse response: linear, then angular
         float rhs[4], cfm[4], diagInv[4], diag[4];  // Bullet's m_jacDiagABInv and its inverse
         float lower[4];       // contact rows: the lower limit; friction rows: the friction
         float applied[4];     // the impulse so far
@@ -48,24 +56,28 @@ private:
     // The batches of one pool. The arrays only grow, so that a solve writes each batch once.
     struct Batches {
         std::vector<Batch> batches;
-        std::vector<btSolverConstraint*> source;  // per lane: the Bullet row, or null
-        std::vector<unsigned char> lanes;         // per batch: lanes taken
+        std::vector<unsigned char> lanes;  // per batch: lanes taken
+        std::vector<float*> impulse;       // per pool row: its lane's impulse
         int count = 0;
         btSolverConstraint* pool = nullptr;
+        const int* order = nullptr;  // the pool's rows in the solver's order
+        int rows = 0;
         std::vector<int> Order() const;
     };
 
+    template <bool kFriction>
     void Colour(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& pool,
-                const btAlignedObjectArray<int>& order, bool friction, Batches& out);
-    void Write(btAlignedObjectArray<btSolverBody>& bodies, btSolverConstraint& c, bool movesA,
-               bool movesB, bool friction, Batch& batch, int lane);
+                const btAlignedObjectArray<int>& order, Batches& out);
+    template <bool kFriction>
+    void Write(btSolverBody* bodies, btSolverConstraint& c, int row, bool movesA, bool movesB,
+               Batch& batch, int lane, float** impulse, float* const* contactImpulse);
     void Empty(Batch& batch, int lane);
 
     bool m_Active = false;
+    bool m_Avx = AvxAvailable();
     Batches m_Contacts, m_Frictions;
-    std::vector<const float*> m_ContactImpulse;  // per contact pool row: its lane's impulse
-    std::vector<int> m_LastBatch;                // per body: the last batch with a row of it
-    std::vector<char> m_Moves;                   // per body: takes impulses
+    std::vector<int> m_LastBatch;      // per body: the last batch with a row of it
+    std::vector<char> m_Moves;         // per body: takes impulses
     alignas(16) btVector3 m_Still[2];  // what rows read and write for a body that never moves
     float m_Zero = 0.0f;               // an empty friction lane's contact impulse
 };

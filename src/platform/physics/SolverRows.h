@@ -39,7 +39,14 @@ public:
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override;
 
+    // Whether the contact rows may use the processor's three-operand encoding where it has one
+    // (ContactRows.cpp; the rows are the same to the bit either way). For tests.
+    static void SetWideRows(bool wide) { s_WideRows = wide; }
+
 protected:
+    // Bullet's solver bodies, set up by our own code (ContactRows.cpp) with the same values.
+    void convertBodies(btCollisionObject** bodies, int numBodies,
+                       const btContactSolverInfo& info) override;
     // Bullet's contact rows, built by our own code (ContactRows.cpp) for the cases the game
     // makes, by Bullet's for the rest.
     void convertContacts(btPersistentManifold** manifolds, int numManifolds,
@@ -65,11 +72,13 @@ protected:
 
 private:
     bool ContactsOnly(int numConstraints, const btContactSolverInfo& info) const;
-    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info,
+                         const ContactRowSettings& settings);
     void AddRowBodies();
 
     btAlignedObjectArray<btPersistentManifold*> m_Manifolds;  // the group's, fixed ones last
     ContactRowBodies m_RowBodies;                             // per solver body, for one solve
+    static bool s_WideRows;
     SplitRows m_SplitRows;  // the rows the push passes solve, for one solve
     RowBatches m_Batches;   // the passes' rows, four at a time (SSE2 builds)
 };

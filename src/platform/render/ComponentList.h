@@ -2,6 +2,7 @@
 // The live components of one type, for the engine systems that drive them (animations,
 // particles, cameras, panels). Entries are generational handles, so a deleted component simply
 // drops out; nothing has to unregister. Main thread only.
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -17,13 +18,20 @@ public:
     // by f are visited from the next call on.
     template <class F>
     void ForEach(F&& f) {
-        Compact();
+        // Deleted entries are skipped on the way and only then compacted away, when there were
+        // any: one pass over the list in most calls instead of two.
         const size_t count = m_Items.size();
+        bool deleted = false;
         for (size_t i = 0; i < count && i < m_Items.size(); ++i) {
             T* t = m_Items[i].Get();
-            if (t && !t->IsDestroyed()) {
+            if (!t) {
+                deleted = true;
+            } else if (!t->IsDestroyed()) {
                 f(t);
             }
+        }
+        if (deleted) {
+            Compact();
         }
     }
 

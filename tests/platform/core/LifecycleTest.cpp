@@ -156,4 +156,42 @@ TEST_F(Lifecycle, BehavioursCreatedDuringStartWaitForTheNextFrame) {
     EXPECT_EQ(TakeLog(), (Log{"late.Start", "p.Update", "late.Update"}));
 }
 
+TEST_F(Lifecycle, LateStartsKeepTheOrderTheBehavioursCameIn) {
+    // Five inactive objects, woken in another order: Start (and Update) go by the order the
+    // behaviours were added; one destroyed before it ever ran never starts.
+    std::vector<GameObject*> objects;
+    for (const char* id : {"a", "b", "c", "d", "e"}) {
+        objects.push_back(GameObject::Create(id));
+        objects.back()->AddComponent<Probe>(id);
+        objects.back()->SetActive(false);
+    }
+    Frames(1);
+    TakeLog();
+    struct Step {
+        std::vector<int> wake;
+        int destroy;  // -1: none
+        Log expected;
+    } steps[] = {
+        {{3, 1}, -1, {"b.Start", "d.Start", "b.Update", "d.Update"}},
+        {{4, 0}, 2, {"a.Start", "e.Start", "a.Update", "b.Update", "d.Update", "e.Update"}},
+        {{}, -1, {"a.Update", "b.Update", "d.Update", "e.Update"}},
+    };
+    for (const Step& step : steps) {
+        for (int i : step.wake) {
+            objects[static_cast<size_t>(i)]->SetActive(true);
+        }
+        if (step.destroy >= 0) {
+            Destroy(objects[static_cast<size_t>(step.destroy)]);
+        }
+        Frames(1);
+        Log log;
+        for (const std::string& line : TakeLog()) {
+            if (line.ends_with(".Start") || line.ends_with(".Update")) {
+                log.push_back(line);
+            }
+        }
+        EXPECT_EQ(log, step.expected);
+    }
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
-// The solver's own contact setup builds Bullet's rows to the bit: the same normal and friction
-// rows in the same order, the same warm-started body velocities and the same friction
-// directions on the points, for resting and sliding points, fixed, kinematic and moving
-// bodies, with and without warm starting and split impulses; manifolds it does not handle
-// (rolling friction, per-point softness, anisotropic friction) and other friction modes are
+// The solver's own contact setup builds Bullet's rows to the bit: the same solver bodies, the
+// same normal and friction rows in the same order, the same warm-started body velocities and
+// the same friction directions on the points, for resting and sliding points, fixed, kinematic
+// and moving bodies, with and without warm starting and split impulses; manifolds it does not
+// handle (rolling friction, per-point softness, anisotropic friction) and other friction modes are
 // left to Bullet in place.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,12 @@ struct Probe : public FastRowSolver {
                 m->getContactPoint(j).m_lateralFrictionDir2.setValue(9, 9, 9);
             }
         }
-        convertBodies(island.data(), static_cast<int>(island.size()), info);
+        if (ours) {
+            FastRowSolver::convertBodies(island.data(), static_cast<int>(island.size()), info);
+        } else {
+            btSequentialImpulseConstraintSolver::convertBodies(
+                island.data(), static_cast<int>(island.size()), info);
+        }
         if (ours) {
             FastRowSolver::convertContacts(manifolds.data(), static_cast<int>(manifolds.size()),
                                            info);
@@ -227,10 +232,30 @@ Rows RunBoth(Probe& probe, Field& field, const btContactSolverInfo& info) {
     ExpectSameRows(bullet.frictions, ours.frictions);
     EXPECT_EQ(bullet.bodies.size(), ours.bodies.size());
     for (size_t i = 0; i < bullet.bodies.size() && i < ours.bodies.size(); ++i) {
-        ExpectSame(bullet.bodies[i].m_deltaLinearVelocity, ours.bodies[i].m_deltaLinearVelocity,
+        // Every field of the solver bodies (ours set them up too), after the warm start.
+        const btSolverBody& a = bullet.bodies[i];
+        const btSolverBody& b = ours.bodies[i];
+        ExpectSame(a.m_deltaLinearVelocity, b.m_deltaLinearVelocity,
                    "body's linear velocity change", i);
-        ExpectSame(bullet.bodies[i].m_deltaAngularVelocity, ours.bodies[i].m_deltaAngularVelocity,
+        ExpectSame(a.m_deltaAngularVelocity, b.m_deltaAngularVelocity,
                    "body's angular velocity change", i);
+        for (int k = 0; k < 3; ++k) {
+            ExpectSame(a.m_worldTransform.getBasis()[k], b.m_worldTransform.getBasis()[k],
+                       "body's rotation", i);
+        }
+        ExpectSame(a.m_worldTransform.getOrigin(), b.m_worldTransform.getOrigin(),
+                   "body's position", i);
+        ExpectSame(a.m_angularFactor, b.m_angularFactor, "body's angular factor", i);
+        ExpectSame(a.m_linearFactor, b.m_linearFactor, "body's linear factor", i);
+        ExpectSame(a.m_invMass, b.m_invMass, "body's inverse mass", i);
+        ExpectSame(a.m_pushVelocity, b.m_pushVelocity, "body's push velocity", i);
+        ExpectSame(a.m_turnVelocity, b.m_turnVelocity, "body's turn velocity", i);
+        ExpectSame(a.m_linearVelocity, b.m_linearVelocity, "body's linear velocity", i);
+        ExpectSame(a.m_angularVelocity, b.m_angularVelocity, "body's angular velocity", i);
+        ExpectSame(a.m_externalForceImpulse, b.m_externalForceImpulse, "body's force impulse", i);
+        ExpectSame(a.m_externalTorqueImpulse, b.m_externalTorqueImpulse, "body's torque impulse",
+                   i);
+        EXPECT_EQ(a.m_originalBody, b.m_originalBody) << "body " << i;
     }
     EXPECT_EQ(bullet.directions.size(), ours.directions.size());
     for (size_t i = 0; i < bullet.directions.size() && i < ours.directions.size(); ++i) {
@@ -257,19 +282,25 @@ TEST(ContactRows, BuildBulletsRowsToTheBit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (unsigned seed = 1; seed <= 4; ++seed) {
-            std::mt19937 rng(seed);
-            Field field(rng);
-            Probe probe;
-            btContactSolverInfo info;
-            info.m_timeStep = 0.01f;
-            info.m_restitutionVelocityThreshold = 2.0f;
-            info.m_solverMode = c.solverMode;
-            info.m_splitImpulse = c.splitImpulse;
-            info.m_warmstartingFactor = c.warmstartingFactor;
-            const Rows rows = RunBoth(probe, field, info);
-            EXPECT_GT(rows.contacts.size(), 40u);
+        // Both encodings of our rows (the three-operand one only where the processor has it).
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(wide ? "three-operand encoding" : "two-operand encoding");
+            FastRowSolver::SetWideRows(wide);
+            for (unsigned seed = 1; seed <= 4; ++seed) {
+                std::mt19937 rng(seed);
+                Field field(rng);
+                Probe probe;
+                btContactSolverInfo info;
+                info.m_timeStep = 0.01f;
+                info.m_restitutionVelocityThreshold = 2.0f;
+                info.m_solverMode = c.solverMode;
+                info.m_splitImpulse = c.splitImpulse;
+                info.m_warmstartingFactor = c.warmstartingFactor;
+                const Rows rows = RunBoth(probe, field, info);
+                EXPECT_GT(rows.contacts.size(), 40u);
+            }
         }
+        FastRowSolver::SetWideRows(true);
     }
 }
 

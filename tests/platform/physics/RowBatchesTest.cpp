@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -203,10 +204,18 @@ TEST(RowBatches, EveryRowOnceNoSharedBodyEachBodyInOrder) {
     }
 }
 
-TEST(RowBatches, PassesMatchTheRowsOneByOneToTheBit) {
+// Both the four-float passes and the AVX ones (where the machine has AVX).
+class RowBatchesPasses : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RowBatchesPasses, MatchTheRowsOneByOneToTheBit) {
+    if (GetParam() && !RowBatches::AvxAvailable()) {
+        GTEST_SKIP() << "no AVX here";
+    }
     Scene batched(5);
     Scene single(5);
     RowBatches batches;
+    batches.UseAvx(GetParam());
+    ASSERT_EQ(batches.UsesAvx(), GetParam());
     batches.Build(batched.bodies, batched.contacts, batched.contactOrder, batched.frictions,
                   batched.frictionOrder);
     // Bullet's pass: the contacts, then the friction rows, each in the solver's order.
@@ -239,5 +248,10 @@ TEST(RowBatches, PassesMatchTheRowsOneByOneToTheBit) {
     }
     EXPECT_EQ(batched.frictions[3].m_appliedImpulse, Scene(5).frictions[3].m_appliedImpulse);
 }
+
+INSTANTIATE_TEST_SUITE_P(RowBatches, RowBatchesPasses, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Avx") : std::string("Sse2");
+                         });
 
 #endif
