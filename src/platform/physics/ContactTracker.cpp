@@ -70,12 +70,17 @@ void ContactTracker::AddEvent(Event&& e) {
 void ContactTracker::CollectSubstep(WorldImpl& world) {
     btCollisionDispatcher& dispatcher = world.dispatcher;
     const int count = dispatcher.getNumManifolds();
+    int touching = 0;
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        ++touching;
         // A manifold marked this tick holds one pair, already in this tick's set. Bullet's
         // own pipeline leaves the companion ids alone (a new manifold starts at 0).
-        if (points == 0 || m->m_companionIdA == m_Tick) {
+        if (m->m_companionIdA == m_Tick) {
             continue;
         }
         // Points of one manifold may belong to different colliders of a compound body: handle
@@ -98,18 +103,20 @@ void ContactTracker::CollectSubstep(WorldImpl& world) {
             start = end;
         }
     }
+    m_Touching = touching;
 }
 
 bool ContactTracker::Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin,
                            int end) {
     bool swapped = false;
     const PairKey key = MakeKey(c0, c1, swapped);
-    // Touching in an earlier substep of this tick: counted, and its event (if new) is out.
-    if (m_Current.Contains(key)) {
-        return true;
-    }
+    // Touching at the end of the previous tick: no event, whatever this tick saw before.
     if (m_Previous.Contains(key)) {
         m_Current.Insert(key);
+        return true;
+    }
+    // Touching in an earlier substep of this tick: counted, and its event (if new) is out.
+    if (m_Current.Contains(key)) {
         return true;
     }
     bool touching = false;

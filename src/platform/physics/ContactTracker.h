@@ -31,6 +31,8 @@ public:
     // A fast body's sweep met `other` during the coming substep.
     void AddSweepHit(Collider& mover, Collider& other, const glm::vec3& point,
                      const glm::vec3& normalTowardMover);
+    // Manifolds with contact points at the last CollectSubstep.
+    int Touching() const { return m_Touching; }
     // Ends the tick: returns how many events are waiting.
     int EndTick();
     // Calls the behaviours. Safe against callbacks that deactivate, destroy or move anything.
@@ -58,7 +60,8 @@ private:
     // Whether the pair is in this tick's set now.
     bool Touch(Collider& c0, Collider& c1, const btPersistentManifold& m, int begin, int end);
 
-    int m_Tick = 0;      // marks the manifolds whose pair is in m_Current
+    int m_Tick = 0;  // marks the manifolds whose pair is in m_Current
+    int m_Touching = 0;
     PairSet m_Previous;  // touching at the end of the previous tick
     PairSet m_Current;
     std::vector<Event> m_Events;

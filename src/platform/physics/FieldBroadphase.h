@@ -44,7 +44,50 @@ public:
         if (Same(proxy->m_aabbMin, aabbMin) && Same(proxy->m_aabbMax, aabbMax)) {
             return;
         }
-        btAxisSweep3::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        // btAxisSweep3Internal::setAabb, with the ray tree's part in line below.
+        Handle* handle = static_cast<Handle*>(proxy);
+        handle->m_aabbMin = aabbMin;
+        handle->m_aabbMax = aabbMax;
+        updateHandle(static_cast<unsigned short>(handle->m_uniqueId), aabbMin, aabbMax, dispatcher);
+        if (m_raycastAccelerator) {
+            RayTreeSetAabb(*m_raycastAccelerator, handle->m_dbvtProxy, aabbMin, aabbMax,
+                           dispatcher);
+        }
+    }
+
+    // btDbvtBroadphase::setAabb as the ray tree sees it every step: a box still inside its
+    // padded leaf changes only the proxy's box and its place in the stage list (Bullet's steps
+    // one for one); anything else goes through Bullet.
+    static void RayTreeSetAabb(btDbvtBroadphase& tree, btBroadphaseProxy* absProxy,
+                               const btVector3& aabbMin, const btVector3& aabbMax,
+                               btDispatcher* dispatcher) {
+        auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+        const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        if (proxy->stage == btDbvtBroadphase::STAGECOUNT || !Intersect(proxy->leaf->volume, box) ||
+            !proxy->leaf->volume.Contain(box)) {
+            tree.setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        ++tree.m_updates_call;
+        btDbvtProxy*& from = tree.m_stageRoots[proxy->stage];
+        if (proxy->links[0]) {
+            proxy->links[0]->links[1] = proxy->links[1];
+        } else {
+            from = proxy->links[1];
+        }
+        if (proxy->links[1]) {
+            proxy->links[1]->links[0] = proxy->links[0];
+        }
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        proxy->stage = tree.m_stageCurrent;
+        btDbvtProxy*& to = tree.m_stageRoots[tree.m_stageCurrent];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) {
+            to->links[0] = proxy;
+        }
+        to = proxy;
     }
 
 private:

@@ -58,9 +58,10 @@ void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
             continue;
         }
         // A sleeper stands still (Bullet stops it as it falls asleep), so damping changes
-        // nothing; its predicted pose is only read for bounds Bullet updates for awake bodies,
-        // and it is predicted again in the first step it is awake in.
-        if (!body->isActive() && body->getLinearVelocity().isZero() &&
+        // nothing; its predicted pose is only read for bounds Bullet updates for awake bodies
+        // (unless told to update all), and it is predicted again in the first step it is
+        // awake in.
+        if (!m_forceUpdateAllAabbs && !body->isActive() && body->getLinearVelocity().isZero() &&
             body->getAngularVelocity().isZero()) {
             continue;
         }
@@ -115,8 +116,30 @@ void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
             integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
             continue;
         }
-        body->proceedToTransform(predicted);
+        // btRigidBody::proceedToTransform (setCenterOfMassTransform and updateInertiaTensor,
+        // for a body that is not kinematic), in line with the same header math.
+        body->getInterpolationWorldTransform() = predicted;
+        const_cast<btVector3&>(body->getInterpolationLinearVelocity()) = body->getLinearVelocity();
+        const_cast<btVector3&>(body->getInterpolationAngularVelocity()) =
+            body->getAngularVelocity();
+        body->getWorldTransform() = predicted;
+        const btMatrix3x3& basis = predicted.getBasis();
+        const_cast<btMatrix3x3&>(body->getInvInertiaTensorWorld()) =
+            basis.scaled(body->getInvInertiaDiagLocal()) * basis.transpose();
     }
+}
+
+void FieldDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    auto* islands = static_cast<ContactIslandManager*>(m_islandManager);
+    if (m_constraints.size() != 0 || !islands->getSplitIslands() ||
+        getDispatchInfo().m_deterministicOverlappingPairs) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    m_sortedConstraints.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    islands->SolveIslands(*this, *m_dispatcher1, *m_constraintSolver, info, getDebugDrawer());
+    m_constraintSolver->allSolved(info, getDebugDrawer());
 }
 
 }  // namespace engine::physics_detail

@@ -48,6 +48,8 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
     // Bodies to their new poses; the fast ones (motion clamped by a sweep) through Bullet.
     void integrateTransforms(btScalar timeStep) override;
+    // Bullet's island solve (ContactIslandManager::SolveIslands) when there are no joints.
+    void solveConstraints(btContactSolverInfo& info) override;
 
 private:
     // Bullet's damping, v * (1 - d)^h, with the power kept for the last (d, h) asked: every

@@ -157,9 +157,8 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     m_Stats.manifolds = w.dispatcher.getNumManifolds();
-    for (int i = 0; i < m_Stats.manifolds; ++i) {
-        m_Stats.touching += w.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
-    }
+    // Counted by the last substep's collection (nothing since touches the manifolds).
+    m_Stats.touching = w.contacts.Touching();
     m_Stats.sweeps = sweeps;
     m_Stats.events = w.contacts.EndTick();
     w.contacts.Deliver();

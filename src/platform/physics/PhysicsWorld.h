@@ -240,6 +240,17 @@ struct WorldImpl;
 //    with one division for both rows' diagonals (the normal row waiting for that chain) and the
 //    rows' vectors stored with whatever their fourth float held came out 0.98-1.08 of main's
 //    time in the hour (5 pairs): dropped for the rows' own divisions and zeroed fourth floats.
+//  - islands (ContactIslands.cpp, IslandSort.h), the same simulation to the bit: Bullet's island
+//    passes are ours for a world without joints, and its two unstable quicksorts (manifolds by
+//    island, the union find's elements) run step for step on ids stored beside each item, a run
+//    of one island taking its kept order (it depends on the run's length only) instead of
+//    comparisons; both tested against Bullet's sorts, the island solve against Bullet's passes.
+//    Also: the touching count from the contact collection, one set lookup fewer for a pair that
+//    touched last tick, a moved body's pose and inertia and the ray tree's usual update (a box
+//    inside its leaf) in line. Heavy field 30 s (valgrind): 9.21 G instructions against 9.53 G
+//    (0.966); Bullet's manifold sort was 0.27 G, ours 0.08 G. Found on the way: a sleeper's
+//    skipped prediction was read when Bullet updates every object's bounds (not the game's
+//    setting); the skip is now for that setting only.
 struct PhysicsSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float bounceThreshold = 2.0f;   // relative speed below which contacts do not bounce

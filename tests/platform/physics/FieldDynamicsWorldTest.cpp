@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/FieldBroadphase.h"
@@ -41,7 +42,8 @@ struct Scene {
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    explicit Scene(unsigned seed) {
+    // `piles` heaps along the walls, far enough apart to be islands of their own.
+    explicit Scene(unsigned seed, int piles = 1) {
         world.setGravity(btVector3(0, -29.43f, 0));
         coinShape.setMargin(0.04f);
         AddStatic(floorShape, btVector3(0, -1, 0));
@@ -49,12 +51,14 @@ struct Scene {
         AddStatic(wallShape, btVector3(4, 2, 0));
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        for (int i = 0; i < 48; ++i) {
+        for (int i = 0; i < 48 * piles; ++i) {
+            const float pileZ = 8.0f * static_cast<float>(i % piles - (piles - 1) / 2);
             btCollisionShape* shape = i % 12 == 5    ? static_cast<btCollisionShape*>(&crateShape)
                                       : i % 12 == 11 ? static_cast<btCollisionShape*>(&ballShape)
                                                      : &coinShape;
             const btQuaternion tilt(btVector3(u(rng), 0.2f, u(rng)).normalized(), 0.4f * u(rng));
-            const btVector3 at(2.5f * u(rng), 0.5f + 0.3f * static_cast<float>(i), 2.5f * u(rng));
+            const btVector3 at(2.5f * u(rng), 0.5f + 0.3f * static_cast<float>(i / piles),
+                               pileZ + 2.5f * u(rng));
             btRigidBody& b = AddBody(*shape, btTransform(tilt, at));
             b.setAngularVelocity(btVector3(u(rng), 3 * u(rng), u(rng)));
             b.setDamping(0.1f, 0.05f);
@@ -174,4 +178,59 @@ TEST(FieldDynamicsWorld, BoundsAndPredictionMatchBullets) {
                     Same(expected.getBasis()[2], actual.getBasis()[2]))
             << i;
     }
+}
+
+// Islands apart from each other, some asleep while others move, a kinematic box sweeping
+// through one of them (Bullet wakes what an awake kinematic body touches), and both ways the
+// dynamics world hands islands to the solver: gathered into groups past the batch size, or
+// one call an island.
+TEST(FieldDynamicsWorld, SolvesSeparateIslandsAsBulletDoes) {
+    const btScalar calm = gDeactivationTime;
+    gDeactivationTime = 0.4f;  // the game's: piles sleep while the others still settle
+    btBoxShape sweeperShape(btVector3(0.4f, 0.4f, 1.5f));
+    const std::pair<int, unsigned> runs[] = {{128, 4u}, {1, 5u}};  // batch size, seed
+    for (const auto& [batch, seed] : runs) {
+        Scene<PusherDynamicsWorld, BulletBroadphase> bullet(seed, 3);
+        Scene<FieldDynamicsWorld, FieldBroadphase> field(seed, 3);
+        // As the game's world: bounds of awake objects only (the pile above updates all).
+        bullet.world.setForceUpdateAllAabbs(false);
+        field.world.setForceUpdateAllAabbs(false);
+        btRigidBody* sweepers[2];
+        for (int w = 0; w < 2; ++w) {
+            auto* world = w == 0 ? static_cast<btDiscreteDynamicsWorld*>(&bullet.world)
+                                 : static_cast<btDiscreteDynamicsWorld*>(&field.world);
+            world->getSolverInfo().m_minimumSolverBatchSize = batch;
+            btRigidBody& s = w == 0 ? bullet.AddBody(sweeperShape, btTransform::getIdentity())
+                                    : field.AddBody(sweeperShape, btTransform::getIdentity());
+            world->removeRigidBody(&s);
+            s.setMassProps(0, btVector3(0, 0, 0));
+            s.setCollisionFlags(s.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            s.setActivationState(DISABLE_DEACTIVATION);
+            world->addRigidBody(&s);
+            sweepers[w] = &s;
+        }
+        int sleptWhileOthersMoved = 0;
+        for (int step = 0; step < 450; ++step) {
+            // The sweeper comes in after the piles have settled, and crosses the first.
+            const float x = step < 250 ? -3.0f : -3.0f + 0.015f * static_cast<float>(step - 250);
+            for (btRigidBody* s : sweepers) {
+                s->setWorldTransform(
+                    btTransform(btQuaternion::getIdentity(), btVector3(x, 0.45f, -8.0f)));
+            }
+            bullet.world.stepSimulation(0.01f, 0, 0.01f);
+            field.world.stepSimulation(0.01f, 0, 0.01f);
+            ASSERT_EQ(bullet.dispatcher.getNumManifolds(), field.dispatcher.getNumManifolds())
+                << "batch " << batch << " seed " << seed << " step " << step;
+            int asleep = 0;
+            for (size_t i = 0; i < bullet.bodies.size(); ++i) {
+                ASSERT_TRUE(Same(*bullet.bodies[i], *field.bodies[i]))
+                    << "batch " << batch << " seed " << seed << " step " << step << " body " << i;
+                asleep += field.bodies[i]->getActivationState() == ISLAND_SLEEPING;
+            }
+            sleptWhileOthersMoved +=
+                asleep > 0 && asleep + 5 < static_cast<int>(field.bodies.size());
+        }
+        EXPECT_GT(sleptWhileOthersMoved, 50) << "batch " << batch << " seed " << seed;
+    }
+    gDeactivationTime = calm;
 }
