@@ -420,16 +420,6 @@ btScalar RowBatches::Solve(btScalar relaxation) {
     return PassSse(contacts, m_Contacts.count, frictions, m_Frictions.count, relaxation);
 }
 
-bool RowBatches::AvxAvailable() {
-#if PUSHER_ROWS_AVX
-    // Asked once; the init makes it safe even from a static constructor.
-    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-    return avx;
-#else
-    return false;
-#endif
-}
-
 void RowBatches::Finish() {
     for (Batches* kind : {&m_Contacts, &m_Frictions}) {
         for (int j = 0; j < kind->rows; ++j) {
@@ -452,5 +442,16 @@ std::vector<int> RowBatches::Batches::Order() const {
 }
 
 #endif
+
+// Outside the SSE2 part: every build asks (the answer is no where there is no AVX pass).
+bool RowBatches::AvxAvailable() {
+#if PUSHER_ROWS_AVX
+    // Asked once; the init makes it safe even from a static constructor.
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    return avx;
+#else
+    return false;
+#endif
+}
 
 }  // namespace engine::physics_detail
