@@ -10,12 +10,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "platform/physics/CpuFeatures.h"
 #include "platform/physics/RowMath.h"
 #include "platform/physics/SolverRows.h"
-
-#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PUSHER_ROWS_AVX 1
-#endif
 
 namespace engine::physics_detail {
 namespace {
@@ -286,7 +283,7 @@ int PointRowsSse(const ManifoldJob& job) {
     return PointRows<kA, kB>(job);
 }
 
-#if defined(PUSHER_ROWS_AVX)
+#if PUSHER_ROWS_AVX
 // The same operations in the machine's three-operand encoding (no copies before each
 // operation), for processors that have it: the same results to the bit (no fused products).
 template <bool kA, bool kB>
@@ -294,15 +291,11 @@ template <bool kA, bool kB>
     return PointRows<kA, kB>(job);
 }
 
-bool HasAvx() {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
 #endif
 
 template <bool kA, bool kB>
 int ConvertPoints(const ManifoldJob& job, bool wide) {
-#if defined(PUSHER_ROWS_AVX)
+#if PUSHER_ROWS_AVX
     if (wide) {
         return PointRowsAvx<kA, kB>(job);
     }
@@ -496,10 +489,7 @@ void FastRowSolver::ConvertManifold(btPersistentManifold& manifold, const btCont
                           originA,
                           originB,
                           threshold};
-    bool wide = false;
-#if defined(PUSHER_ROWS_AVX)
-    wide = s_WideRows && HasAvx();
-#endif
+    const bool wide = s_WideRows && CpuHasAvx();
     int rows = 0;
     if (a.moves && b.moves) {
         rows = ConvertPoints<true, true>(job, wide);

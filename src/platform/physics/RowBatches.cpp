@@ -7,12 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "platform/physics/CpuFeatures.h"
 // x86 builds also carry a pass for machines with AVX, chosen when the game runs.
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#define PUSHER_ROWS_AVX 1
+#if PUSHER_ROWS_AVX
 #include <immintrin.h>
-#else
-#define PUSHER_ROWS_AVX 0
 #endif
 
 namespace engine::physics_detail {
@@ -445,13 +443,7 @@ std::vector<int> RowBatches::Batches::Order() const {
 
 // Outside the SSE2 part: every build asks (the answer is no where there is no AVX pass).
 bool RowBatches::AvxAvailable() {
-#if PUSHER_ROWS_AVX
-    // Asked once; the init makes it safe even from a static constructor.
-    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-    return avx;
-#else
-    return false;
-#endif
+    return CpuHasAvx();
 }
 
 }  // namespace engine::physics_detail
